@@ -1,0 +1,47 @@
+// Texts as the programs hold them: code page 437 bytes, at most 255 of them,
+// with the case conversions, padding and hexadecimal the dialogues need.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pv {
+
+class Console;
+
+// Code page 437 bytes, at most ShortTextLimit of them (callers cut with Short()).
+using ShortText = std::string;
+inline constexpr std::size_t ShortTextLimit = 255;
+
+// The text cut to ShortTextLimit bytes.
+ShortText Short(std::string_view text);
+
+// Code page 437 <-> UTF-8. Every code page 437 byte has a UTF-8 form; a UTF-8
+// character outside code page 437 becomes '?'.
+std::string Cp437ToUtf8(std::string_view cp437);
+std::string Utf8ToCp437(std::string_view utf8);
+// True when the bytes are valid UTF-8 and hold at least one non-ASCII character.
+bool IsNonAsciiUtf8(std::string_view bytes);
+
+ShortText UpperCaseText(std::string_view text);
+ShortText LowerCaseText(std::string_view text);
+ShortText UpperCaseAccented(std::string_view text);
+ShortText LowerCaseAccented(std::string_view text);
+
+ShortText PadLeft(std::string_view text, int width);
+ShortText PadRight(std::string_view text, int width);
+int16_t MinInt(int16_t a, int16_t b);
+ShortText HexWord(uint16_t value);
+
+// "Ivo Marten".
+ShortText AuthorName();
+// The author's e-mail address of the failure report.
+ShortText AuthorEmail();
+
+// The bell character on the console.
+void Beep(Console& console);
+// Discards every key typed ahead.
+void FlushKeyboard(Console& console);
+
+}  // namespace pv

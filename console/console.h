@@ -1,0 +1,91 @@
+// The text console both programs talk to: a 40 x 25 colour text screen with a
+// scrolling window, keys with PC scan codes, and the standard streams. The
+// program logic holds a Console& and never knows which one it has.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace pv {
+
+// Extended keys arrive as 0 followed by one of these scan codes.
+namespace Scan {
+inline constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79,
+                     Down = 80, PageDown = 81, Insert = 82, Delete = 83, F1 = 59;
+}
+
+namespace Key {
+inline constexpr int Extended = 0, CtrlC = 3, BackSpace = 8, Tab = 9, Enter = 13, Esc = 27;
+}
+
+struct CursorShape {
+    int start = 6;
+    int end = 7;
+};
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // 40 x 25 colour text mode, screen cleared.
+    virtual void SelectTextMode() = 0;
+    // Later output stays in columns left..right of rows top..bottom (1-based
+    // screen coordinates) and scrolls there; the cursor goes to its top left.
+    virtual void SetWindow(int left, int top, int right, int bottom) = 0;
+    // The window filled with blanks in the current background, cursor top left.
+    virtual void ClearWindow() = 0;
+    virtual void SetTextColor(int color) = 0;       // 0..15
+    virtual void SetBackgroundColor(int color) = 0;  // low three bits used
+
+    // Row and column of the cursor inside the window, from 1.
+    virtual int CurrentRow() = 0;
+    virtual int CurrentColumn() = 0;
+    virtual void MoveToColumn(int column) = 0;
+
+    // Code page 437 bytes. Character 7 rings the bell and takes no column;
+    // a character written in the window's last column moves to the next row.
+    virtual void Write(std::string_view text) = 0;
+    void Write(char c) { Write(std::string_view(&c, 1)); }
+    virtual void WriteLineEnd() = 0;
+    void WriteLine(std::string_view text) {
+        Write(text);
+        WriteLineEnd();
+    }
+
+    // The next key: a character code, or 0 and then the scan code of an extended key.
+    virtual int ReadKey() = 0;
+    // True when a key can be read at once.
+    virtual bool KeyWaiting() = 0;
+    // Blocks until a key can be read.
+    virtual void WaitForKey() = 0;
+    // Discards typed-ahead keys (the stream console keeps them: they are the script).
+    virtual void FlushKeys() = 0;
+    // Reads a line from standard input ("Return to continue"); false at its end.
+    virtual bool ReadStandardLine(std::string& line) = 0;
+
+    virtual CursorShape GetCursorShape() = 0;
+    virtual void SetCursorShape(CursorShape shape) = 0;
+
+    // Ctrl-Break and Ctrl-C never end the program.
+    virtual void BreakCheckingOff() = 0;
+    // From now on writes go to standard output and reads come from standard input.
+    virtual void UseStandardStreams() = 0;
+    // Text columns of the current mode.
+    virtual int ColumnCount() = 0;
+    // Everything written so far reaches the user.
+    virtual void Flush() = 0;
+    // Puts the terminal back the way it was found; the console is not used afterwards.
+    virtual void Restore() = 0;
+
+    // What happens when a key is awaited after standard input has ended. The
+    // solver ends the run as a confirmed abort would.
+    void SetEndOfInputAction(std::function<void()> action) { endOfInput_ = std::move(action); }
+
+protected:
+    [[noreturn]] void EndOfInput();
+
+private:
+    std::function<void()> endOfInput_;
+};
+
+}  // namespace pv

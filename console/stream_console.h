@@ -1,0 +1,59 @@
+// The console on standard input and output when either is not a terminal:
+// plain UTF-8 text, the 40-column wrap kept, keys decoded from the bytes of
+// standard input. It makes every session scriptable.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "console/console.h"
+
+namespace pv {
+
+class StreamConsole : public Console {
+public:
+    StreamConsole(std::FILE* in = stdin, std::FILE* out = stdout);
+
+    void SelectTextMode() override {}
+    void SetWindow(int left, int top, int right, int bottom) override;
+    void ClearWindow() override {}
+    void SetTextColor(int) override {}
+    void SetBackgroundColor(int) override {}
+    int CurrentRow() override { return 1; }
+    int CurrentColumn() override { return column_; }
+    void MoveToColumn(int column) override;
+    void Write(std::string_view text) override;
+    void WriteLineEnd() override;
+    int ReadKey() override;
+    bool KeyWaiting() override;
+    void WaitForKey() override;
+    void FlushKeys() override {}
+    bool ReadStandardLine(std::string& line) override;
+    CursorShape GetCursorShape() override { return shape_; }
+    void SetCursorShape(CursorShape shape) override { shape_ = shape; }
+    void BreakCheckingOff() override {}
+    void UseStandardStreams() override;
+    int ColumnCount() override { return 40; }
+    void Flush() override;
+    void Restore() override { Flush(); }
+
+private:
+    int NextByte(bool wait);  // -1 at the end of input, -2 when nothing is waiting
+    void Decode(bool wait);
+    void EmitPending(bool wholeLine);
+
+    std::FILE* in_;
+    std::FILE* out_;
+    int width_ = 40;
+    int column_ = 1;
+    bool wrap_ = true;
+    std::string line_;       // the current row as the screen would hold it
+    std::size_t emitted_ = 0;  // how much of line_ is already on standard output
+    std::deque<int> keys_;
+    std::deque<int> bytes_;
+    bool inputEnded_ = false;
+    CursorShape shape_;
+};
+
+}  // namespace pv

@@ -1,0 +1,71 @@
+// The problem store: one problem and its tableau, at fixed capacities,
+// allocated once per run. Every array is indexed from 1 (element 0 unused).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "common/numbers.h"
+#include "common/short_text.h"
+
+namespace pv {
+
+class Console;
+
+inline constexpr int MaxVariables = 120;
+inline constexpr int MaxConstraints = 80;
+inline constexpr int MaxObjectives = 10;
+inline constexpr int MaxLevels = MaxObjectives + 1;  // the Extra level and the objectives
+inline constexpr int MaxColumns = 320;
+inline constexpr int NameLength = 10;
+inline constexpr int RecallLines = 10;
+inline constexpr int64_t HeapReserve = 8192;
+
+using TableauRow = std::array<Real, MaxColumns + 1>;
+using TableauRows = std::array<TableauRow, MaxConstraints + 1>;
+using LevelRows = std::array<TableauRow, MaxLevels + 1>;
+
+struct ProblemStore {
+    TableauRows Tableau{};
+    TableauRows InitialTableau{};
+    std::array<Real, MaxConstraints + 1> Rhs{};
+    std::array<Real, MaxConstraints + 1> InitialRhs{};
+    std::array<char, MaxConstraints + 1> Relations{};  // 'L' <, 'E' =, 'G' >
+    std::array<ShortText, MaxConstraints + 1> ConstraintNames{};
+    LevelRows ObjectiveRows{};
+    std::array<ShortText, MaxLevels + 1> ObjectiveNames{};
+    LevelRows CriterionRows{};
+    std::array<Real, MaxLevels + 1> ObjectiveValues{};
+    std::array<ShortText, MaxColumns + 1> ColumnNames{};
+    std::array<ShortText, MaxColumns + 1> OriginalColumnNames{};
+    std::array<int16_t, MaxConstraints + 1> Basis{};
+    std::array<int16_t, MaxConstraints + 1> InitialBasis{};
+    std::array<Real, MaxConstraints + 1> AccuracyColumn{};
+    std::array<Real, MaxVariables + 1> RowCoefficients{};
+    std::array<ShortText, MaxVariables + 1> RowVariableNames{};
+    std::array<ShortText, RecallLines + 1> RowRecall{};
+
+    int16_t ConstraintCount = 0;
+    int16_t ColumnCount = 0;
+    int16_t OriginalVariableCount = 0;
+    int16_t SlackCount = 0;
+    int16_t ArtificialCount = 0;
+    int16_t LevelCount = 0;
+
+    ShortText PageHeaderText;
+    bool Minimize = false;
+    bool NegativeRhs = false;
+};
+
+// Bytes the store needs, the blocks as they are held here plus HeapReserve.
+int64_t StoreBytes();
+// Writes "HEAP AVAILABLE n, REQUIRED m"; ends the program with "OUT OF MEMORY"
+// when the requirement is not strictly below what is available.
+std::unique_ptr<ProblemStore> AllocateStore(Console& console);
+// The same test against a given available figure (tests).
+std::unique_ptr<ProblemStore> AllocateStore(Console& console, int64_t available);
+// Zeroes every tableau, objective and criterion row and the level values.
+void ClearProblem(ProblemStore& store);
+
+}  // namespace pv

@@ -1,0 +1,1 @@
+// Shared by every unit test executable: nothing yet beyond the GoogleTest main.

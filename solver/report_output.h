@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "common/numbers.h"
 #include "common/short_text.h"
 #include "common/text_files.h"
 
@@ -35,5 +37,21 @@ struct ReportContext {
     ReportSettings& settings;
     RunSettings& run;  // colours, start time and abort flag for the pauses
 };
+
+// `toConsole` is the design's ReportToConsole: callers pass !settings.OutputToFile.
+void WriteMargin(ReportContext& report);
+void WriteReportText(ReportContext& report, bool toConsole, std::string_view text);
+void WriteReportLine(ReportContext& report, bool toConsole, std::string_view text,
+                     int16_t& lineCount);
+void WriteReportField(ReportContext& report, bool toConsole, int16_t fieldIndex,
+                      std::string_view text, int16_t& lineCount);
+void EndFieldRow(ReportContext& report, bool toConsole, int16_t lastFieldIndex,
+                 int16_t& lineCount);
+void StartReportPage(ReportContext& report, const ShortText& headerText, bool formfeed);
+ShortText StarNumberField(const ShortText& numberText, int width);
+ShortText RightJustifyField(const ShortText& text, int width);
+// A number in fixed point with NumberDecimals decimals in `width`, starred when too long.
+ShortText NumberField(Real value, int width);
+[[noreturn]] void HaltOnDeviceError(Console& console);
 
 }  // namespace pv

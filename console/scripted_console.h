@@ -12,7 +12,7 @@
 namespace pv {
 
 class ScriptedConsole : public Console {
-public:
+  public:
     static constexpr int Rows = 25;
     static constexpr int Columns = 40;
 
@@ -54,10 +54,10 @@ public:
     int BeepCount() const { return beeps_; }
     int FlushCount() const { return flushes_; }
     std::size_t KeysLeft() const { return keys_.size(); }
-    int CursorRow() const { return row_; }      // screen row
+    int CursorRow() const { return row_; }        // screen row
     int CursorColumn() const { return column_; }  // screen column
 
-private:
+  private:
     void NewLine();
     void ScrollUp();
 

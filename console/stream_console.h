@@ -12,8 +12,9 @@
 namespace pv {
 
 class StreamConsole : public Console {
-public:
-    StreamConsole(std::FILE* in = stdin, std::FILE* out = stdout);
+  public:
+    // Reads the bytes of the descriptor, writes UTF-8 on the stream.
+    explicit StreamConsole(int inputDescriptor = 0, std::FILE* out = stdout);
 
     void SelectTextMode() override {}
     void SetWindow(int left, int top, int right, int bottom) override;
@@ -38,18 +39,26 @@ public:
     void Flush() override;
     void Restore() override { Flush(); }
 
-private:
-    int NextByte(bool wait);  // -1 at the end of input, -2 when nothing is waiting
-    void Decode(bool wait);
-    void EmitPending(bool wholeLine);
+  private:
+    static constexpr int EndOfBytes = -1;
+    static constexpr int NoByteYet = -2;
 
-    std::FILE* in_;
+    int NextByte(int timeoutMs);    // timeoutMs < 0 waits as long as it takes
+    bool DecodeKey(int timeoutMs);  // false when no key could be had in time
+    void DecodeEscape();
+    void DecodeUtf8(int lead);
+    void BeforeRead();
+    void EmitRow(bool atLineEnd);
+    void EndRow();
+
+    int in_;
     std::FILE* out_;
     int width_ = 40;
     int column_ = 1;
-    bool wrap_ = true;
-    std::string line_;       // the current row as the screen would hold it
+    bool silent_ = false;      // the status line is not written on a stream
+    std::string line_;         // the current row as the screen would hold it
     std::size_t emitted_ = 0;  // how much of line_ is already on standard output
+    bool afterCarriageReturn_ = false;
     std::deque<int> keys_;
     std::deque<int> bytes_;
     bool inputEnded_ = false;

@@ -1,0 +1,288 @@
+// The stream console: the screen's current row is kept as a model so that
+// in-place redraws of the line editor cost nothing, and a row reaches standard
+// output as the screen would finally show it.
+#include "console/stream_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/short_text.h"
+
+namespace pv {
+
+namespace {
+
+constexpr int EscapeWaitMs = 50;
+
+int ScanCodeOfFinal(char final) {
+    switch (final) {
+        case 'A':
+            return Scan::Up;
+        case 'B':
+            return Scan::Down;
+        case 'C':
+            return Scan::Right;
+        case 'D':
+            return Scan::Left;
+        case 'H':
+            return Scan::Home;
+        case 'F':
+            return Scan::End;
+        default:
+            return 0;
+    }
+}
+
+int ScanCodeOfNumber(int number) {
+    switch (number) {
+        case 1:
+            return Scan::Home;
+        case 2:
+            return Scan::Insert;
+        case 3:
+            return Scan::Delete;
+        case 4:
+            return Scan::End;
+        case 5:
+            return Scan::PageUp;
+        case 6:
+            return Scan::PageDown;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+StreamConsole::StreamConsole(int inputDescriptor, std::FILE* out)
+    : in_(inputDescriptor), out_(out) {}
+
+void StreamConsole::SetWindow(int left, int top, int right, int bottom) {
+    EndRow();
+    // Only the status row is a one-row window; it has no place in a transcript.
+    silent_ = (top == bottom && top == 25);
+    width_ = right - left + 1;
+    if (width_ < 1) width_ = 1;
+    column_ = 1;
+}
+
+void StreamConsole::MoveToColumn(int column) {
+    if (silent_) return;
+    if (column < 1) column = 1;
+    if (column > width_ + 1) column = width_ + 1;
+    column_ = column;
+}
+
+void StreamConsole::Write(std::string_view text) {
+    if (silent_) return;
+    for (char c : text) {
+        if (c == '\a') {
+            std::fputc('\a', out_);
+            continue;
+        }
+        const std::size_t at = static_cast<std::size_t>(column_ - 1);
+        if (at < line_.size()) {
+            line_[at] = c;
+        } else {
+            line_.append(at - line_.size(), ' ');
+            line_.push_back(c);
+        }
+        ++column_;
+        if (column_ > width_) {
+            // The screen moves to the next row by itself after the last column.
+            EmitRow(true);
+            std::fputc('\n', out_);
+            line_.clear();
+            emitted_ = 0;
+            column_ = 1;
+        }
+    }
+}
+
+void StreamConsole::WriteLineEnd() {
+    if (silent_) return;
+    EmitRow(true);
+    std::fputc('\n', out_);
+    line_.clear();
+    emitted_ = 0;
+    column_ = 1;
+}
+
+void StreamConsole::EndRow() {
+    if (!line_.empty()) WriteLineEnd();
+}
+
+void StreamConsole::EmitRow(bool atLineEnd) {
+    std::string_view rest;
+    if (emitted_ < line_.size()) rest = std::string_view(line_).substr(emitted_);
+    if (atLineEnd) {
+        // Blanks the editor wrote to clear its line are not part of the answer.
+        while (!rest.empty() && rest.back() == ' ')
+            rest.remove_suffix(1);
+    }
+    if (!rest.empty()) std::fputs(Cp437ToUtf8(rest).c_str(), out_);
+    emitted_ += rest.size();
+}
+
+void StreamConsole::BeforeRead() {
+    // The prompt (the row up to the cursor) is shown before its answer is read;
+    // the answer itself follows when the row ends.
+    if (emitted_ == 0 && !line_.empty()) {
+        std::size_t upTo = static_cast<std::size_t>(column_ - 1);
+        if (upTo > line_.size()) upTo = line_.size();
+        std::fputs(Cp437ToUtf8(std::string_view(line_).substr(0, upTo)).c_str(), out_);
+        emitted_ = upTo;
+    }
+    std::fflush(out_);
+}
+
+void StreamConsole::Flush() {
+    if (!silent_) EmitRow(false);
+    std::fflush(out_);
+}
+
+int StreamConsole::NextByte(int timeoutMs) {
+    if (!bytes_.empty()) {
+        const int b = bytes_.front();
+        bytes_.pop_front();
+        return b;
+    }
+    if (inputEnded_) return EndOfBytes;
+    if (timeoutMs >= 0) {
+        pollfd descriptor{in_, POLLIN, 0};
+        int ready;
+        do {
+            ready = ::poll(&descriptor, 1, timeoutMs);
+        } while (ready < 0 && errno == EINTR);
+        if (ready == 0) return NoByteYet;
+    }
+    unsigned char buffer[4096];
+    ssize_t count;
+    do {
+        count = ::read(in_, buffer, sizeof buffer);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+        inputEnded_ = true;
+        return EndOfBytes;
+    }
+    for (ssize_t i = 1; i < count; ++i)
+        bytes_.push_back(buffer[i]);
+    return buffer[0];
+}
+
+bool StreamConsole::DecodeKey(int timeoutMs) {
+    for (;;) {
+        const int b = NextByte(timeoutMs);
+        if (b == NoByteYet) return false;
+        if (b == EndOfBytes) return false;
+        const bool afterCr = afterCarriageReturn_;
+        afterCarriageReturn_ = (b == '\r');
+        if (b == '\n' && afterCr) continue;  // CR LF is one Enter
+        if (b == '\r' || b == '\n') {
+            keys_.push_back(Key::Enter);
+        } else if (b == Key::Esc) {
+            DecodeEscape();
+        } else if (b >= 0xC0 && b <= 0xF4) {
+            DecodeUtf8(b);
+        } else {
+            keys_.push_back(b);
+        }
+        return true;
+    }
+}
+
+void StreamConsole::DecodeEscape() {
+    const int next = NextByte(EscapeWaitMs);
+    if (next != '[') {
+        keys_.push_back(Key::Esc);
+        if (next >= 0) bytes_.push_front(next);
+        return;
+    }
+    int number = 0;
+    for (;;) {
+        const int b = NextByte(EscapeWaitMs);
+        if (b < 0) {
+            keys_.push_back(Key::Esc);  // a broken sequence: keep what the user sent as keys
+            keys_.push_back('[');
+            return;
+        }
+        if (b >= '0' && b <= '9') {
+            number = number * 10 + (b - '0');
+            if (number > 999) number = 999;
+            continue;
+        }
+        if (b == ';') continue;
+        keys_.push_back(Key::Extended);
+        keys_.push_back(b == '~' ? ScanCodeOfNumber(number)
+                                 : ScanCodeOfFinal(static_cast<char>(b)));
+        return;
+    }
+}
+
+void StreamConsole::DecodeUtf8(int lead) {
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::string sequence(1, static_cast<char>(lead));
+    for (int i = 1; i < length; ++i) {
+        const int b = NextByte(EscapeWaitMs);
+        if (b < 0 || (b & 0xC0) != 0x80) {
+            if (b >= 0) bytes_.push_front(b);
+            for (char c : sequence)
+                keys_.push_back(static_cast<unsigned char>(c));
+            return;
+        }
+        sequence.push_back(static_cast<char>(b));
+    }
+    const std::string cp437 = Utf8ToCp437(sequence);
+    for (char c : cp437)
+        keys_.push_back(static_cast<unsigned char>(c));
+}
+
+int StreamConsole::ReadKey() {
+    if (keys_.empty()) {
+        BeforeRead();
+        if (!DecodeKey(-1) && keys_.empty()) {
+            EmitRow(false);
+            EndOfInput();
+        }
+    }
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+bool StreamConsole::KeyWaiting() {
+    if (!keys_.empty()) return true;
+    if (inputEnded_ && bytes_.empty()) return true;  // the next read ends the run
+    DecodeKey(0);
+    return !keys_.empty() || (inputEnded_ && bytes_.empty());
+}
+
+void StreamConsole::WaitForKey() {
+    if (!keys_.empty()) return;
+    BeforeRead();
+    if (!DecodeKey(-1) && keys_.empty()) {
+        EmitRow(false);
+        EndOfInput();
+    }
+}
+
+bool StreamConsole::ReadStandardLine(std::string& line) {
+    line.clear();
+    BeforeRead();
+    for (;;) {
+        if (keys_.empty() && !DecodeKey(-1) && keys_.empty()) return !line.empty();
+        const int key = keys_.front();
+        keys_.pop_front();
+        if (key == Key::Enter) {
+            WriteLineEnd();  // a typed line is echoed with its line end
+            return true;
+        }
+        line.push_back(static_cast<char>(key));
+    }
+}
+
+void StreamConsole::UseStandardStreams() {}
+
+}  // namespace pv

@@ -62,15 +62,9 @@ std::optional<bool> YesNoLoop(Console& console, RunSettings& run, const ShortTex
     }
 }
 
-struct IntegerConversion {
-    int16_t value = 0;
-    std::size_t errorPosition = 0;  // 1-based; 0 when the text is a number
-};
+}  // namespace
 
-// Decimal 16-bit integer: leading blanks, an optional sign, digits. The error
-// position is the first character that cannot continue the number (one past
-// the end when the text stops too early).
-IntegerConversion ConvertInteger(const ShortText& text) {
+IntegerConversion ConvertInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -87,8 +81,6 @@ IntegerConversion ConvertInteger(const ShortText& text) {
     if (i == firstDigit) return {0, i + 1};
     return {static_cast<int16_t>(negative ? -value : value), 0};
 }
-
-}  // namespace
 
 YesNoAnswer AskYesNo(Console& console, RunSettings& run, const ShortText& question,
                      char defaultAnswer) {

@@ -2,7 +2,9 @@
 // continue pause) and the help texts that "?" shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "common/short_text.h"
 
@@ -34,5 +36,15 @@ int16_t AskTableaux(Console& console, RunSettings& run);
 
 // Sets lineCount to 0; on the screen asks "ENTER TO CONTINUE: ".
 void ContinuePause(Console& console, RunSettings& run, bool outputToFile, int16_t& lineCount);
+
+// A decimal 16-bit integer as the integer question reads it: leading blanks, an
+// optional sign, digits. errorPosition is the 1-based position of the first
+// character that cannot continue the number (one past the end when the text
+// stops too early), or 0 when the text is a number.
+struct IntegerConversion {
+    int16_t value = 0;
+    std::size_t errorPosition = 0;
+};
+IntegerConversion ConvertInteger(std::string_view text);
 
 }  // namespace pv

@@ -1,0 +1,20 @@
+// Where a problem comes from (keyboard or file) and where its report goes
+// (screen, file or printer).
+#pragma once
+
+namespace pv {
+
+class Console;
+struct RunSettings;
+struct ReportSettings;
+
+// Asks INPUT FROM FILE and, for a file, its name. False when no usable input
+// file was chosen (the file is missing or the name refused).
+bool ChooseInput(Console& console, RunSettings& run);
+
+// Asks the output name when the problem came from a file; with keyboard input
+// the report goes to the screen. False when the name is the input file's or
+// the user declines to overwrite.
+bool ChooseOutput(Console& console, RunSettings& run, ReportSettings& report);
+
+}  // namespace pv

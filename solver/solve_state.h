@@ -1,9 +1,21 @@
 // The state of one solve, owned by the solve loop and read by the reports.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace pv {
+
+// The bases met since the last pivot that made progress, kept to notice a
+// cycle of degenerate pivots. Keys are order-free hashes of the basic columns.
+struct CyclingGuard {
+    static constexpr int Capacity = 1024;
+    std::array<uint64_t, Capacity> keys{};
+    int count = 0;  // keys held; the oldest is overwritten once full
+    int next = 0;
+    int16_t level = 0;               // the level the keys were met at
+    bool smallestSubscript = false;  // the rule that cannot cycle is in force
+};
 
 struct SolveState {
     int16_t TableauChoice = 0;  // 0 none, 2 first and last, 8 all
@@ -18,6 +30,7 @@ struct SolveState {
     bool Unbounded = false;
     bool Feasible = false;
     bool CyclingPrevented = false;  // the notice is shown once per problem
+    CyclingGuard Cycling;
 };
 
 }  // namespace pv

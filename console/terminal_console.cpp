@@ -1,0 +1,571 @@
+// The console on a real terminal: ncurses draws a 40 x 25 text screen in the
+// top-left corner, keys arrive raw and are turned into PC key codes.
+#include "console/terminal_console.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "common/exit_handler.h"
+#include "common/short_text.h"
+#include "console/stream_console.h"
+
+// The wide-character interface, with functions instead of macros so that
+// names such as clear() and erase() do not leak into C++ code.
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <ncursesw/curses.h>
+
+namespace pv {
+
+namespace {
+
+constexpr int Rows = 25;
+constexpr int Columns = 40;
+constexpr int EscapeDelayMs = 25;
+
+// Curses numbers the eight base colours differently from the PC palette.
+constexpr std::array<short, 8> CursesBase = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Decodes the first UTF-8 character of `text`.
+wchar_t FirstCodePoint(std::string_view text) {
+    if (text.empty()) return L' ';
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return lead;
+    if (lead < 0xE0 && text.size() >= 2) return ((lead & 0x1F) << 6) | (byte(1) & 0x3F);
+    if (lead < 0xF0 && text.size() >= 3) {
+        return ((lead & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    }
+    return L'?';
+}
+
+std::string EncodeUtf8(wchar_t wc) {
+    const auto cp = static_cast<unsigned long>(wc);
+    std::string out;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return out;
+}
+
+// Scan code of a curses function key; 0 for keys the programs do not know.
+int ScanCodeOf(int key) {
+    switch (key) {
+        case KEY_UP:
+            return Scan::Up;
+        case KEY_DOWN:
+            return Scan::Down;
+        case KEY_LEFT:
+            return Scan::Left;
+        case KEY_RIGHT:
+            return Scan::Right;
+        case KEY_HOME:
+        case KEY_A1:
+            return Scan::Home;
+        case KEY_END:
+        case KEY_C1:
+            return Scan::End;
+        case KEY_PPAGE:
+        case KEY_A3:
+            return Scan::PageUp;
+        case KEY_NPAGE:
+        case KEY_C3:
+            return Scan::PageDown;
+        case KEY_IC:
+            return Scan::Insert;
+        case KEY_DC:
+            return Scan::Delete;
+        default:
+            break;
+    }
+    if (key >= KEY_F(1) && key <= KEY_F(10)) return Scan::F1 + (key - KEY_F(1));
+    if (key == KEY_F(11)) return 133;
+    if (key == KEY_F(12)) return 134;
+    return 0;
+}
+
+// Curses draws wide characters only in a UTF-8 character type; the numeric
+// locale stays "C" so that no number anywhere changes its decimal point.
+void UseUtf8CharacterType() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+    }
+}
+
+class TerminalConsole final : public Console {
+  public:
+    enum class OpenResult { Opened, TooSmall, NoTerminal };
+
+    static std::unique_ptr<TerminalConsole> Open(OpenResult& result);
+    ~TerminalConsole() override { Restore(); }
+
+    void SelectTextMode() override;
+    void SetWindow(int left, int top, int right, int bottom) override;
+    void ClearWindow() override;
+    void SetTextColor(int color) override;
+    void SetBackgroundColor(int color) override;
+    int CurrentRow() override;
+    int CurrentColumn() override;
+    void MoveToColumn(int column) override;
+    void Write(std::string_view text) override;
+    void WriteLineEnd() override;
+    int ReadKey() override;
+    bool KeyWaiting() override;
+    void WaitForKey() override;
+    void FlushKeys() override;
+    bool ReadStandardLine(std::string& line) override;
+    CursorShape GetCursorShape() override;
+    void SetCursorShape(CursorShape shape) override;
+    void BreakCheckingOff() override {}  // raw mode: Ctrl-C is a key, never a signal
+    void UseStandardStreams() override;
+    int ColumnCount() override { return Columns; }
+    void Flush() override;
+    void Restore() override;
+
+  private:
+    struct Cell {
+        unsigned char ch = ' ';
+        int text = 7;
+        int background = 0;
+    };
+
+    TerminalConsole(SCREEN* screen, WINDOW* window);
+    void SetUpColors();
+    void Paint(int row, int column);
+    void PaintAll();
+    void Present();
+    void NewLine();
+    bool ReadInput(bool wait);
+    void EndCurses();
+    void WriteWindowToStandardOutput() const;
+
+    SCREEN* screen_;
+    WINDOW* window_;
+    std::unique_ptr<StreamConsole> streams_;  // once curses has ended
+
+    std::array<std::array<Cell, Columns>, Rows> cells_{};
+    std::array<wchar_t, 256> glyphs_{};
+    int left_ = 1, top_ = 1, right_ = Columns, bottom_ = Rows;
+    int row_ = 1, column_ = 1;
+    int text_ = 7, background_ = 0;
+    bool colors_ = false;
+    bool sixteenColors_ = false;
+    CursorShape shape_;
+    std::deque<int> keys_;
+};
+
+TerminalConsole::TerminalConsole(SCREEN* screen, WINDOW* window)
+    : screen_(screen), window_(window) {
+    for (int b = 0; b < 256; ++b) {
+        glyphs_[static_cast<std::size_t>(b)] =
+            b == 0 ? L' ' : FirstCodePoint(Cp437ToUtf8(std::string(1, static_cast<char>(b))));
+    }
+    SetUpColors();
+}
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(OpenResult& result) {
+    UseUtf8CharacterType();
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        result = OpenResult::NoTerminal;
+        return nullptr;
+    }
+    set_term(screen);
+    int lines = 0, columns = 0;
+    getmaxyx(stdscr, lines, columns);
+    if (lines < Rows || columns < Columns) {
+        endwin();
+        delscreen(screen);
+        result = OpenResult::TooSmall;
+        return nullptr;
+    }
+    raw();
+    noecho();
+    nonl();
+    set_escdelay(EscapeDelayMs);
+    WINDOW* window = newwin(Rows, Columns, 0, 0);
+    keypad(window, TRUE);
+    meta(window, TRUE);
+    result = OpenResult::Opened;
+    return std::unique_ptr<TerminalConsole>(new TerminalConsole(screen, window));
+}
+
+void TerminalConsole::SetUpColors() {
+    if (!has_colors()) return;
+    start_color();
+    colors_ = true;
+    // Pair 0 is the terminal's own; pin it to light gray on black, which is
+    // what the eight-colour numbering below gives it.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    sixteenColors_ = COLORS >= 16 && COLOR_PAIRS > 8 * 16;
+    for (short fg = 0; fg < (sixteenColors_ ? 16 : 8); ++fg) {
+        for (short bg = 0; bg < 8; ++bg) {
+            if (sixteenColors_) {
+                init_pair(static_cast<short>(1 + fg * 8 + bg), fg, bg);
+            } else if (bg * 8 + (7 - fg) != 0) {
+                init_pair(static_cast<short>(bg * 8 + (7 - fg)), fg, bg);
+            }
+        }
+    }
+}
+
+void TerminalConsole::Paint(int row, int column) {
+    const Cell& cell =
+        cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    const int bright = cell.text >= 8 ? 8 : 0;
+    const short fg = CursesBase[static_cast<std::size_t>(cell.text & 7)];
+    const short bg = CursesBase[static_cast<std::size_t>(cell.background & 7)];
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    if (sixteenColors_) {
+        pair = static_cast<short>(1 + (fg + bright) * 8 + bg);
+    } else {
+        if (bright != 0) attributes |= A_BOLD;
+        if (colors_) pair = static_cast<short>(bg * 8 + (7 - fg));
+    }
+    const wchar_t glyph[2] = {glyphs_[cell.ch], L'\0'};
+    cchar_t character;
+    setcchar(&character, glyph, attributes, pair, nullptr);
+    // The bottom-right cell cannot advance the cursor; the cell is drawn anyway.
+    mvwadd_wch(window_, row - 1, column - 1, &character);
+}
+
+void TerminalConsole::PaintAll() {
+    for (int r = 1; r <= Rows; ++r) {
+        for (int c = 1; c <= Columns; ++c)
+            Paint(r, c);
+    }
+}
+
+void TerminalConsole::Present() {
+    wmove(window_, row_ - 1, column_ - 1);
+    wrefresh(window_);
+}
+
+void TerminalConsole::SelectTextMode() {
+    if (streams_) return streams_->SelectTextMode();
+    left_ = 1;
+    top_ = 1;
+    right_ = Columns;
+    bottom_ = Rows;
+    text_ = 7;
+    background_ = 0;
+    ClearWindow();
+}
+
+void TerminalConsole::SetWindow(int left, int top, int right, int bottom) {
+    if (streams_) return streams_->SetWindow(left, top, right, bottom);
+    if (left < 1 || top < 1 || right > Columns || bottom > Rows || left > right || top > bottom) {
+        return;  // the text screen ignores a window that does not fit
+    }
+    left_ = left;
+    top_ = top;
+    right_ = right;
+    bottom_ = bottom;
+    row_ = top_;
+    column_ = left_;
+}
+
+void TerminalConsole::ClearWindow() {
+    if (streams_) return streams_->ClearWindow();
+    for (int r = top_; r <= bottom_; ++r) {
+        for (int c = left_; c <= right_; ++c) {
+            cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] =
+                Cell{' ', text_, background_};
+            Paint(r, c);
+        }
+    }
+    row_ = top_;
+    column_ = left_;
+    Present();
+}
+
+void TerminalConsole::SetTextColor(int color) {
+    if (streams_) return streams_->SetTextColor(color);
+    text_ = color & 15;
+}
+
+void TerminalConsole::SetBackgroundColor(int color) {
+    if (streams_) return streams_->SetBackgroundColor(color);
+    background_ = color & 7;
+}
+
+int TerminalConsole::CurrentRow() {
+    if (streams_) return streams_->CurrentRow();
+    return row_ - top_ + 1;
+}
+
+int TerminalConsole::CurrentColumn() {
+    if (streams_) return streams_->CurrentColumn();
+    return column_ - left_ + 1;
+}
+
+void TerminalConsole::MoveToColumn(int column) {
+    if (streams_) return streams_->MoveToColumn(column);
+    column_ = left_ + column - 1;
+    if (column_ < left_) column_ = left_;
+    if (column_ > right_) column_ = right_;
+}
+
+void TerminalConsole::NewLine() {
+    column_ = left_;
+    if (row_ < bottom_) {
+        ++row_;
+        return;
+    }
+    for (int r = top_; r < bottom_; ++r) {
+        for (int c = left_; c <= right_; ++c) {
+            cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] =
+                cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)];
+            Paint(r, c);
+        }
+    }
+    for (int c = left_; c <= right_; ++c) {
+        cells_[static_cast<std::size_t>(bottom_ - 1)][static_cast<std::size_t>(c - 1)] =
+            Cell{' ', text_, background_};
+        Paint(bottom_, c);
+    }
+}
+
+void TerminalConsole::Write(std::string_view text) {
+    if (streams_) return streams_->Write(text);
+    for (const char c : text) {
+        if (c == '\a') {
+            beep();
+            continue;
+        }
+        cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
+            Cell{static_cast<unsigned char>(c), text_, background_};
+        Paint(row_, column_);
+        // Writing in the window's last column moves on to the next row.
+        if (column_ >= right_) {
+            NewLine();
+        } else {
+            ++column_;
+        }
+    }
+    Present();
+}
+
+void TerminalConsole::WriteLineEnd() {
+    if (streams_) return streams_->WriteLineEnd();
+    NewLine();
+    Present();
+}
+
+// Reads one input event and queues the key codes it stands for. False when
+// nothing came (no wait) or the event is no key of the programs.
+bool TerminalConsole::ReadInput(bool wait) {
+    wtimeout(window_, wait ? -1 : 0);
+    wint_t input = 0;
+    const int kind = wget_wch(window_, &input);
+    if (kind == ERR) return false;
+    if (kind == KEY_CODE_YES) {
+        switch (input) {
+            case KEY_BACKSPACE:
+                keys_.push_back(Key::BackSpace);
+                return true;
+            case KEY_ENTER:
+                keys_.push_back(Key::Enter);
+                return true;
+            case KEY_RESIZE:
+                clearok(curscr, TRUE);
+                PaintAll();
+                Present();
+                return false;
+            default:
+                break;
+        }
+        const int scan = ScanCodeOf(static_cast<int>(input));
+        if (scan == 0) return false;
+        keys_.push_back(Key::Extended);
+        keys_.push_back(scan);
+        return true;
+    }
+    if (input == 127) {
+        keys_.push_back(Key::BackSpace);  // what most terminals send for BackSpace
+    } else if (input == '\n') {
+        keys_.push_back(Key::Enter);
+    } else if (input < 128) {
+        keys_.push_back(static_cast<int>(input));
+    } else {
+        const ShortText cp437 = Utf8ToCp437(EncodeUtf8(static_cast<wchar_t>(input)));
+        if (cp437.empty()) return false;
+        keys_.push_back(static_cast<unsigned char>(cp437[0]));
+    }
+    return true;
+}
+
+int TerminalConsole::ReadKey() {
+    if (streams_) return streams_->ReadKey();
+    WaitForKey();
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+bool TerminalConsole::KeyWaiting() {
+    if (streams_) return streams_->KeyWaiting();
+    if (keys_.empty()) {
+        Present();
+        ReadInput(false);
+    }
+    return !keys_.empty();
+}
+
+void TerminalConsole::WaitForKey() {
+    if (streams_) return streams_->WaitForKey();
+    Present();
+    while (keys_.empty())
+        ReadInput(true);
+}
+
+void TerminalConsole::FlushKeys() {
+    if (streams_) return streams_->FlushKeys();
+    keys_.clear();
+    flushinp();
+}
+
+// A line typed with echo, as the standard input of the text screen reads it.
+bool TerminalConsole::ReadStandardLine(std::string& line) {
+    if (streams_) return streams_->ReadStandardLine(line);
+    line.clear();
+    for (;;) {
+        const int key = ReadKey();
+        if (key == Key::Enter) {
+            WriteLineEnd();
+            return true;
+        }
+        if (key == Key::Extended) {
+            ReadKey();
+        } else if (key == Key::BackSpace) {
+            if (!line.empty() && column_ > left_) {
+                line.pop_back();
+                --column_;
+                Write(" ");
+                --column_;
+                Present();
+            }
+        } else if (key >= 32 && key != 127) {
+            line.push_back(static_cast<char>(key));
+            Write(std::string_view(&line.back(), 1));
+        }
+    }
+}
+
+CursorShape TerminalConsole::GetCursorShape() {
+    if (streams_) return streams_->GetCursorShape();
+    return shape_;
+}
+
+void TerminalConsole::SetCursorShape(CursorShape shape) {
+    if (streams_) return streams_->SetCursorShape(shape);
+    shape_ = shape;
+    constexpr int CursorOff = 0x20;
+    if ((shape.start & CursorOff) != 0) {
+        curs_set(0);
+    } else {
+        // A taller cursor, as insert mode asks for, is the more visible one.
+        curs_set(shape.end - shape.start >= 2 ? 2 : 1);
+    }
+}
+
+void TerminalConsole::UseStandardStreams() {
+    if (!streams_) Restore();
+}
+
+void TerminalConsole::Flush() {
+    if (streams_) return streams_->Flush();
+    Present();
+}
+
+void TerminalConsole::EndCurses() {
+    curs_set(1);
+    delwin(window_);
+    endwin();
+    delscreen(screen_);
+}
+
+// The normal screen gets the rows of the window in force, so that what was last
+// on the screen (the DATE and ELAPSED lines) can still be read.
+void TerminalConsole::WriteWindowToStandardOutput() const {
+    std::array<std::string, Rows> rows;
+    int first = 0, last = -1;
+    for (int r = top_; r <= bottom_; ++r) {
+        std::string text;
+        for (int c = left_; c <= right_; ++c)
+            text.push_back(static_cast<char>(
+                cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)].ch));
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (!text.empty()) {
+            if (last < 0) first = r;
+            last = r;
+        }
+        rows[static_cast<std::size_t>(r - 1)] = std::move(text);
+    }
+    for (int r = first; r <= last && last >= 0; ++r) {
+        std::fputs(Cp437ToUtf8(rows[static_cast<std::size_t>(r - 1)]).c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+}
+
+void TerminalConsole::Restore() {
+    if (streams_) {
+        streams_->Restore();
+        return;
+    }
+    EndCurses();
+    WriteWindowToStandardOutput();
+    // Anything written after this (a late failure report) goes out as plain text.
+    streams_ = std::make_unique<StreamConsole>();
+}
+
+}  // namespace
+
+std::unique_ptr<Console> OpenTerminalConsole() {
+    TerminalConsole::OpenResult result{};
+    return TerminalConsole::Open(result);
+}
+
+std::unique_ptr<Console> OpenConsole() {
+    std::unique_ptr<Console> console;
+    if (isatty(0) && isatty(1)) {
+        TerminalConsole::OpenResult result{};
+        console = TerminalConsole::Open(result);
+        if (result == TerminalConsole::OpenResult::TooSmall) {
+            std::fputs("The terminal must be at least 40 x 25 characters.\n", stdout);
+            std::fflush(stdout);
+            EndProgram(0);
+        }
+    }
+    // A terminal that curses does not know is used as a plain stream.
+    if (!console) console = std::make_unique<StreamConsole>();
+    SetExitConsole(console.get());
+    return console;
+}
+
+}  // namespace pv

@@ -1,0 +1,482 @@
+// The equation reader: row prompts, the file echo and the line recall, the
+// joining of lines into logical rows, and the checks that fill the store.
+#include "solver/equation_reader.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/exit_handler.h"
+#include "common/numbers.h"
+#include "common/text_files.h"
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "solver/help_texts.h"
+#include "solver/problem_store.h"
+#include "solver/run_settings.h"
+
+namespace pv {
+
+namespace {
+
+constexpr std::size_t MaxLineLength = 132;
+constexpr std::size_t MaxRowLength = 4095;
+constexpr int PromptWidth = 39;
+
+constexpr std::array<const char*, 10> ConstraintHelp = {
+    "Give one constraint. E.g.",
+    "  COND3: -X1 +  X2 + 2X3 >  8",
+    "  \xB3    \xB3             \xB3\xB3  \xB3  \xC0 RH Side",
+    "  \xB3    \xC0 separator   \xB3\xB3  \xC0 type",
+    "  \xC0 constraint name  \xB3\xC0 variable name",
+    "         coefficient \xD9",
+    "To continue a line use ampersand &",
+    "  COND3: -X1 +  X2 &",
+    "         + 2X3 >  8",
+    "After the last constraint write END",
+};
+
+constexpr std::array<const char*, 10> ObjectiveHelp = {
+    "Give an objective. E.g.",
+    "  Z: 2X1 + 3X2",
+    "  \xB3\xB3       \xB3\xC0 variable name",
+    "  \xB3\xB3       \xC0 coefficient",
+    "  \xB3\xC0 separator",
+    "  \xC0 objective name",
+    "To continue a line use ampersand &",
+    "  Z: 2X1 &",
+    "     + 3X2",
+    "After the last objective write END",
+};
+
+// Everything one call of the reader works on. The logical row has a fixed
+// home, so nothing grows while a problem is read.
+struct Reader {
+    Console& console;
+    RunSettings& run;
+    ProblemStore& store;
+    EquationSource& source;
+    std::array<char, MaxRowLength + 1> rowBuffer{};
+    std::size_t rowLength = 0;
+
+    bool FromFile() const { return source.file != nullptr; }
+    std::string_view Row() const { return {rowBuffer.data(), rowLength}; }
+};
+
+enum class RowOutcome { Row, EndSeen };
+
+[[noreturn]] void CloseAndEnd(Reader& reader) {
+    if (reader.source.file != nullptr && reader.source.file->IsOpen()) reader.source.file->Close();
+    EndProgram(0);
+}
+
+// Every broken rule ends here: from a file it ends the program, at the
+// keyboard it returns and the row is asked again.
+void ErrorRoutine(Reader& reader) {
+    if (!reader.source.ErrorReported) Beep(reader.console);
+    if (!reader.FromFile()) return;
+    reader.source.ErrorReported = true;
+    reader.console.WriteLine("ABORT: ERROR IN " + reader.source.name);
+    CloseAndEnd(reader);
+}
+
+// Writes the message of a broken rule; always false, for the callers' returns.
+bool Fail(Reader& reader, std::string_view message) {
+    reader.console.WriteLine(message);
+    ErrorRoutine(reader);
+    return false;
+}
+
+// The rules whose breach ends the program at the keyboard too.
+[[noreturn]] void FailAndStop(Reader& reader, std::string_view message) {
+    Fail(reader, message);
+    CloseAndEnd(reader);
+}
+
+// A fault of this program rather than of the row.
+[[noreturn]] void InternalFailure(Reader& reader, std::string_view message) {
+    Beep(reader.console);
+    reader.console.WriteLine(message);
+    CloseAndEnd(reader);
+}
+
+bool IsLetter(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return (code >= 'A' && code <= 'Z') || code == 143 || code == 142 || code == 153;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsRelation(char c) {
+    return c == '<' || c == '=' || c == '>';
+}
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
+bool InRowCharacterSet(char c) {
+    return IsLetter(c) || IsDigit(c) || IsRelation(c) || IsSign(c) || c == '.' || c == ':';
+}
+
+bool IsEndWord(std::string_view text) {
+    return text == "END" || text == "LOPPU";
+}
+
+// "<" wins over "=" and "=" over ">", whatever their order in the row.
+std::size_t RelationPosition(std::string_view row) {
+    for (const char relation : {'<', '=', '>'}) {
+        const std::size_t at = row.find(relation);
+        if (at != std::string_view::npos) return at;
+    }
+    return std::string_view::npos;
+}
+
+char RelationCode(char relation) {
+    return relation == '<' ? 'L' : relation == '=' ? 'E' : 'G';
+}
+
+// Index 1..count of `name` in a list indexed from 1, or 0.
+template <std::size_t N>
+int FindName(const std::array<ShortText, N>& names, int count, std::string_view name) {
+    for (int i = 1; i <= count; ++i) {
+        if (names[i] == name) return i;
+    }
+    return 0;
+}
+
+// A part of the row; an empty range or one past the row is a program fault.
+ShortText Cut(Reader& reader, std::string_view row, std::size_t from, std::size_t to) {
+    if (from >= to || to > row.size()) InternalFailure(reader, "Program error in OSARVIFN");
+    return ShortText(row.substr(from, to - from));
+}
+
+ShortText PromptText(bool isConstraint, int number) {
+    ShortText text = isConstraint ? "CON" : "OBJ";
+    if (number < 10) text += '0';
+    return text + IntText(number);
+}
+
+void ShowRowHelp(Reader& reader, bool isConstraint) {
+    const ColorRoles& colors = reader.run.Colors;
+    reader.console.SetTextColor(colors.HelpText);
+    for (const char* line : isConstraint ? ConstraintHelp : ObjectiveHelp) {
+        reader.console.WriteLine(line);
+    }
+    WriteEditKeysLine(reader.console, colors);
+    reader.console.SetTextColor(colors.NormalText);
+}
+
+// One line typed at the keyboard; Ctrl-C asks for confirmation and, when the
+// user goes on, the same line is asked again.
+ShortText AskRowLine(Reader& reader, const ShortText& prompt, const ShortText& recall) {
+    ShortText line;
+    for (;;) {
+        EDREABLN(reader.console, prompt, recall, PromptWidth, line, reader.run.AbortRequested);
+        if (!reader.run.AbortRequested) return line;
+        ConfirmAbort(reader.console, reader.run.ProgramStartTime, reader.run.AbortRequested);
+    }
+}
+
+// The line as the rules see it: no characters of code 32 or less, capitals,
+// the comment cut off. False for a comment line.
+bool NormaliseLine(const ShortText& line, ShortText& text) {
+    ShortText kept;
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) > ' ') kept += c;
+    }
+    text = UpperCaseAccented(kept);
+    const std::size_t bang = text.find('!');
+    if (bang == 0) return false;
+    if (bang != ShortText::npos) text.resize(bang);
+    return true;
+}
+
+// Reads lines until a logical row is complete (left in the reader's buffer)
+// or END is seen. A row that breaks a line rule starts again from its first
+// line, which only happens at the keyboard.
+RowOutcome ReadRow(Reader& reader, bool isConstraint, int number) {
+    ProblemStore& store = reader.store;
+    for (;;) {
+        reader.rowBuffer.fill(' ');
+        reader.rowLength = 0;
+        bool continued = false;
+        int lineNumber = 0;
+        for (;;) {
+            const ShortText prompt =
+                continued ? ShortText(5, ' ') + ">" : PromptText(isConstraint, number) + ">";
+            ShortText line;
+            if (lineNumber < RecallLines) ++lineNumber;
+            if (reader.FromFile()) {
+                reader.console.Write(prompt);
+                if (reader.source.file->AtEnd() || !reader.source.file->ReadLine(line)) {
+                    reader.console.WriteLineEnd();
+                    FailAndStop(reader, "PREMATURE END OF FILE " + reader.source.name);
+                }
+            } else {
+                line = AskRowLine(reader, prompt, store.RowRecall[lineNumber]);
+                if (line == "?") {
+                    ShowRowHelp(reader, isConstraint);
+                    break;
+                }
+            }
+            store.RowRecall[lineNumber] = line;
+            if (line.size() > MaxLineLength) {
+                Fail(reader, "A ROW MUST NOT EXCEED " + IntText(MaxLineLength) +
+                                 " CHARACTERS, APPLY CONTINUATION MARKS &");
+                break;
+            }
+            if (reader.FromFile()) reader.console.WriteLine(line);
+            if (isConstraint && number == 1 && line.starts_with("!!") &&
+                store.PageHeaderText.empty()) {
+                store.PageHeaderText.assign(line, 2);  // keeps the room reserved for it
+            }
+
+            ShortText text;
+            if (!NormaliseLine(line, text)) continue;
+            if (IsEndWord(text)) {
+                if (!continued) return RowOutcome::EndSeen;
+                Fail(reader, "UNFINISHED ROW");
+                break;
+            }
+            if (text.empty()) continue;
+
+            const std::size_t mark = text.find_first_of("&*");
+            const bool hasMark = mark != ShortText::npos;
+            if (hasMark) {
+                continued = true;
+                if (mark + 1 != text.size()) {
+                    Fail(reader, "MISPLACED CONTINUATION MARK (& or *)");
+                    break;
+                }
+                if (text.size() == 1) continue;
+                text.pop_back();
+            }
+            if (reader.rowLength + text.size() > MaxRowLength) {
+                FailAndStop(reader,
+                            "THE COMBINED ROW EXCEEDS " + IntText(MaxRowLength) + " CHARACTERS");
+            }
+            text.copy(reader.rowBuffer.data() + reader.rowLength, text.size());
+            reader.rowLength += text.size();
+            if (!hasMark) return RowOutcome::Row;
+        }
+    }
+}
+
+// The checks of the row as a whole, in their order; the first failure counts.
+bool CheckRowSyntax(Reader& reader, bool isConstraint, std::string_view row) {
+    int colons = 0;
+    int relations = 0;
+    for (const char c : row) {
+        if (!InRowCharacterSet(c) || (!isConstraint && IsRelation(c))) {
+            return Fail(reader, "ILLEGAL CHARACTER " + ShortText(1, c));
+        }
+        if (c == ':') ++colons;
+        if (IsRelation(c)) ++relations;
+    }
+    if (colons >= 2) return Fail(reader, "USE ONE COLON (:)");
+    if (isConstraint && relations != 1) return Fail(reader, "USE < OR = OR >");
+
+    const std::size_t colon = row.find(':');
+    const ShortText kind = isConstraint ? "CONSTRAINT" : "OBJECTIVE";
+    if (colon == std::string_view::npos || colon == 0) return Fail(reader, kind + " NAME MISSING");
+    if (colon > NameLength) {
+        return Fail(reader, kind + " NAME EXCEEDS " + IntText(NameLength) + " CHARACTERS");
+    }
+    if (isConstraint) {
+        const std::size_t relation = RelationPosition(row);
+        if (relation + 1 == row.size()) return Fail(reader, "RIGHT-HAND SIDE MISSING");
+        if (relation == colon + 1) return Fail(reader, "LEFT-HAND SIDE MISSING");
+        if (colon > relation) return Fail(reader, "DISORDER (: APPEARS TOO LATE)");
+    }
+    for (const std::string_view word : {"EXTRA", "SLACK", "READY"}) {
+        if (row.find(word) != std::string_view::npos) {
+            return Fail(reader, "Strings EXTRA, SLACK, and READY are reserved");
+        }
+    }
+    return true;
+}
+
+// Splits a row that passed CheckRowSyntax into its name and terms; a
+// constraint's relation and right-hand side go into the store at once.
+bool ParseTerms(Reader& reader, bool isConstraint, int number, std::string_view row,
+                ShortText& name, int& termCount) {
+    ProblemStore& store = reader.store;
+    termCount = 0;
+    const std::size_t colon = row.find(':');
+    name = Cut(reader, row, 0, colon);
+    std::size_t start = colon;  // the colon or the sign of the term
+    if (start + 1 < row.size() && IsSign(row[start + 1])) ++start;
+
+    std::size_t end = row.size();
+    if (isConstraint) {
+        const std::size_t relation = RelationPosition(row);
+        store.Relations[number] = RelationCode(row[relation]);
+        const ShortText rhsText = Cut(reader, row, relation + 1, row.size());
+        const ParsedNumber rhs = ParseNumber(rhsText);
+        if (!rhs.valid) return Fail(reader, "ILLEGAL REAL VALUE " + rhsText);
+        store.Rhs[number] = rhs.value;
+        end = relation;
+    }
+
+    for (;;) {
+        if (termCount == MaxVariables) {
+            return Fail(reader,
+                        "OUT OF MEMORY: OVER " + IntText(MaxVariables) + " VARIABLES ON A ROW");
+        }
+        std::size_t separator = start + 1;
+        while (separator < end && !IsSign(row[separator]))
+            ++separator;
+        std::size_t letter = start + 1;
+        while (letter < separator && !IsLetter(row[letter]))
+            ++letter;
+        if (letter == separator) return Fail(reader, "MISSING VARIABLE NAME");
+
+        ShortText coefficientText =
+            letter > start + 1 ? Cut(reader, row, start + 1, letter) : ShortText("1.0");
+        if (IsSign(row[start])) coefficientText.insert(0, 1, row[start]);
+        const ParsedNumber coefficient = ParseNumber(coefficientText);
+        if (!coefficient.valid) return Fail(reader, "ILLEGAL REAL VALUE " + coefficientText);
+
+        const ShortText variable = Cut(reader, row, letter, separator);
+        if (variable.size() > NameLength) {
+            return Fail(reader, variable + " EXCEEDS " + IntText(NameLength) + " CHARACTERS");
+        }
+        ++termCount;
+        store.RowCoefficients[termCount] = coefficient.value;
+        store.RowVariableNames[termCount] = variable;
+        if (separator == end) return true;
+        start = separator;
+    }
+}
+
+// A variable twice in the row, or one named like the row itself.
+bool CheckDuplicates(Reader& reader, const ShortText& name, int termCount) {
+    const auto& variables = reader.store.RowVariableNames;
+    for (int i = 1; i <= termCount; ++i) {
+        bool twin = variables[i] == name;
+        for (int other = 1; other <= termCount && !twin; ++other) {
+            twin = other != i && variables[other] == variables[i];
+        }
+        if (twin) return Fail(reader, "DUPLICATE " + variables[i]);
+    }
+    return true;
+}
+
+bool CheckEndWords(Reader& reader, const ShortText& name, int termCount) {
+    if (IsEndWord(name)) return Fail(reader, "String " + name + " is reserved");
+    for (int i = 1; i <= termCount; ++i) {
+        const ShortText& variable = reader.store.RowVariableNames[i];
+        if (IsEndWord(variable)) return Fail(reader, "String " + variable + " is reserved");
+    }
+    return true;
+}
+
+// Reads, checks and splits one row; false when it broke a rule (at the keyboard).
+bool ReadRowTerms(Reader& reader, bool isConstraint, int number, ShortText& name, int& termCount) {
+    const std::string_view row = reader.Row();
+    return CheckRowSyntax(reader, isConstraint, row) &&
+           ParseTerms(reader, isConstraint, number, row, name, termCount) &&
+           CheckDuplicates(reader, name, termCount);
+}
+
+// Enters the terms of constraint `row`, numbering new variables by first occurrence.
+void RegisterTerms(Reader& reader, int row, int termCount) {
+    ProblemStore& store = reader.store;
+    for (int i = 1; i <= termCount; ++i) {
+        const ShortText& variable = store.RowVariableNames[i];
+        int column = FindName(store.ColumnNames, store.ColumnCount, variable);
+        if (column == 0) {
+            if (store.ColumnCount == MaxVariables) {
+                FailAndStop(reader, "OUT OF MEMORY: OVER " + IntText(MaxVariables) +
+                                        " VARIABLES IN THE PROBLEM");
+            }
+            column = ++store.ColumnCount;
+            store.ColumnNames[column] = variable;
+        }
+        store.Tableau[row][column] = store.RowCoefficients[i];
+    }
+}
+
+}  // namespace
+
+void ReadConstraints(Console& console, RunSettings& run, ProblemStore& store,
+                     EquationSource& source) {
+    Reader reader{console, run, store, source};
+    store.ConstraintCount = 0;
+    store.ColumnCount = 0;
+    store.LevelCount = 0;
+    for (;;) {
+        const int row = store.ConstraintCount + 1;
+        if (ReadRow(reader, true, row) == RowOutcome::EndSeen) {
+            if (row > 1) return;
+            console.WriteLine("NO CONSTRAINTS");
+            CloseAndEnd(reader);
+        }
+        if (row > MaxConstraints) {
+            FailAndStop(reader, "OUT OF MEMORY: OVER " + IntText(MaxConstraints) + " CONSTRAINTS");
+        }
+        ShortText name;
+        int termCount = 0;
+        if (!ReadRowTerms(reader, true, row, name, termCount)) continue;
+        store.ConstraintNames[row] = name;
+        if (FindName(store.ConstraintNames, row - 1, name) != 0) {
+            Fail(reader, name + " USED PREVIOUSLY");
+            continue;
+        }
+        if (FindName(store.ColumnNames, store.ColumnCount, name) != 0) {
+            Fail(reader, name + " USED PREVIOUSLY AS VARIABLE NAME");
+            continue;
+        }
+        if (!CheckEndWords(reader, name, termCount)) continue;
+        RegisterTerms(reader, row, termCount);
+        store.ConstraintCount = static_cast<int16_t>(row);
+    }
+}
+
+void ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
+                    EquationSource& source) {
+    Reader reader{console, run, store, source};
+    store.LevelCount = 0;
+    for (;;) {
+        const int level = store.LevelCount + 1;
+        if (ReadRow(reader, false, level) == RowOutcome::EndSeen) {
+            if (level > 1) return;
+            FailAndStop(reader, "NO OBJECTIVES");
+        }
+        if (level > MaxObjectives) {
+            FailAndStop(reader, "OUT OF MEMORY: OVER " + IntText(MaxObjectives) + " OBJECTIVES");
+        }
+        ShortText name;
+        int termCount = 0;
+        if (!ReadRowTerms(reader, false, level, name, termCount)) continue;
+        store.ObjectiveNames[level] = name;
+        if (FindName(store.ObjectiveNames, level - 1, name) != 0) {
+            Fail(reader, name + " USED PREVIOUSLY");
+            continue;
+        }
+        if (FindName(store.ConstraintNames, store.ConstraintCount, name) != 0) {
+            Fail(reader, name + " USED PREVIOUSLY AS CONSTRAINT NAME");
+            continue;
+        }
+        if (FindName(store.ColumnNames, store.ColumnCount, name) != 0) {
+            Fail(reader, name + " USED PREVIOUSLY AS VARIABLE NAME");
+            continue;
+        }
+        if (!CheckEndWords(reader, name, termCount)) continue;
+
+        std::array<int, MaxVariables + 1> columns{};
+        bool allKnown = true;
+        for (int i = 1; i <= termCount && allKnown; ++i) {
+            const ShortText& variable = store.RowVariableNames[i];
+            columns[i] = FindName(store.ColumnNames, store.ColumnCount, variable);
+            if (columns[i] == 0) allKnown = Fail(reader, "FIRST OCCURRENCE OF " + variable);
+        }
+        if (!allKnown) continue;
+        for (int i = 1; i <= termCount; ++i) {
+            store.ObjectiveRows[level][columns[i]] = store.RowCoefficients[i];
+        }
+        store.LevelCount = static_cast<int16_t>(level);
+    }
+}
+
+}  // namespace pv

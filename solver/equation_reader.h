@@ -1,0 +1,51 @@
+// The equation reader: reads a problem in the equation format from a text file
+// or the keyboard into the problem store, row by row, checking every rule.
+#pragma once
+
+#include "common/short_text.h"
+
+namespace pv {
+
+class Console;
+class TextReader;
+struct ProblemStore;
+struct RunSettings;
+
+// Where the rows of one problem come from.
+struct EquationSource {
+    // The open input file, or null for rows typed at the keyboard.
+    TextReader* file = nullptr;
+    // The input path, shown after "PREMATURE END OF FILE " and "ABORT: ERROR IN ".
+    ShortText name;
+    // The first error of a problem rings the bell; the driver sets this false
+    // before each problem.
+    bool ErrorReported = false;
+};
+
+// Use, once per problem after ClearProblem and with PageHeaderText emptied:
+//
+//     EquationSource source{inputFromFile ? &inputFile : nullptr, run.InputName};
+//     ReadConstraints(console, run, store, source);
+//     ReadObjectives(console, run, store, source);
+//     inputFile.Close();
+//
+// Both return only with their part of the problem read and stored. A broken rule
+// in a file writes its message and "ABORT: ERROR IN " + the name, closes the file
+// and ends the program; at the keyboard the same row is asked again. The stops
+// (capacities, NO CONSTRAINTS, NO OBJECTIVES, the combined-row limit) end the
+// program in either case. Keyboard rows use the line editor with the recall
+// lines of store.RowRecall; Ctrl-C runs the abort confirmation with
+// run.ProgramStartTime and run.AbortRequested; "?" shows the row help in
+// run.Colors.
+
+// Fills ConstraintNames, Relations, Rhs, Tableau columns 1..ColumnCount,
+// ColumnNames 1..ColumnCount and PageHeaderText (a "!!" line of the first row);
+// sets ConstraintCount and ColumnCount, and LevelCount to 0.
+void ReadConstraints(Console& console, RunSettings& run, ProblemStore& store,
+                     EquationSource& source);
+
+// Fills ObjectiveNames 1..k and ObjectiveRows 1..k and sets LevelCount to k.
+void ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
+                    EquationSource& source);
+
+}  // namespace pv

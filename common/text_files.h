@@ -67,6 +67,9 @@ public:
     int Close();
 
 private:
+    // Keeps the first failure only.
+    void Remember(int errnoValue);
+
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
     int error_ = 0;

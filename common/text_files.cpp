@@ -1,0 +1,259 @@
+// Text files read line by line and written with CR LF, failures as DOS codes.
+#include "common/text_files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "common/exit_handler.h"
+#include "common/file_names.h"
+
+namespace pv {
+namespace {
+
+constexpr int CtrlZ = 26;
+constexpr int EndOfFile = -1;
+// Room for 255 characters of four UTF-8 bytes each; a longer line's rest is skipped.
+constexpr std::size_t RawLineLimit = ShortTextLimit * 4;
+
+bool DirectoryOf(const std::string& path, std::string& directory) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    directory = path.substr(0, slash);
+    return true;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Drops a UTF-8 sequence that the length limit cut in two.
+std::string_view WithoutCutSequence(std::string_view raw) {
+    std::size_t back = 0;
+    while (back < 3 && back < raw.size() &&
+           (static_cast<unsigned char>(raw[raw.size() - 1 - back]) & 0xC0) == 0x80) {
+        ++back;
+    }
+    if (back < raw.size() && static_cast<unsigned char>(raw[raw.size() - 1 - back]) >= 0xC0) {
+        return raw.substr(0, raw.size() - 1 - back);
+    }
+    return raw;
+}
+
+}  // namespace
+
+int DosErrorCode(int errnoValue, const std::string& path) {
+    switch (errnoValue) {
+        case 0:
+            return 0;
+        case ENOENT: {
+            std::string directory;
+            return DirectoryOf(path, directory) && !IsDirectory(directory) ? 3 : 2;
+        }
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return 3;
+        case EMFILE:
+        case ENFILE:
+            return 4;
+        case EACCES:
+        case EISDIR:
+        case EPERM:
+            return 5;
+        case EBADF:
+            return 6;
+        case ENOMEM:
+            return 8;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return 101;
+        case EROFS:
+            return 150;
+        case ENXIO:
+        case ENODEV:
+            return 152;
+        case EIO:
+            return 160;
+        default:
+            return 5;
+    }
+}
+
+namespace {
+
+// A file or a device with a file behind it; `noFileCode` for a device without one.
+int OpenNamed(const ShortText& name, const char* mode, int noFileCode, std::FILE*& file) {
+    const std::string path = SystemPath(name);
+    if (path.empty()) return noFileCode;
+    file = std::fopen(path.c_str(), mode);
+    return file == nullptr ? DosErrorCode(errno, path) : 0;
+}
+
+}  // namespace
+
+TextReader::~TextReader() {
+    Close();
+}
+
+int TextReader::Open(const ShortText& name) {
+    Close();
+    if (IsConsoleName(name)) {
+        OpenStandardInput();
+        return 0;
+    }
+    std::FILE* file = nullptr;
+    if (const int code = OpenNamed(name, "rbe", 2, file); code != 0) return code;
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return 5;
+    }
+    file_ = file;
+    ownsFile_ = true;
+    return 0;
+}
+
+void TextReader::OpenStandardInput() {
+    Close();
+    file_ = stdin;
+    ownsFile_ = false;
+}
+
+bool TextReader::IsOpen() const {
+    return file_ != nullptr;
+}
+
+int TextReader::Fill() {
+    if (file_ == nullptr || ended_) return 0;
+    length_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+    position_ = 0;
+    if (length_ == 0 && std::ferror(file_)) {
+        const int code = DosErrorCode(errno);
+        ended_ = true;
+        RunTimeFailure(code == 0 ? 100 : static_cast<uint16_t>(code));
+    }
+    return static_cast<int>(length_);
+}
+
+int TextReader::Peek() {
+    if (ended_) return EndOfFile;
+    if (position_ >= length_ && Fill() == 0) {
+        ended_ = true;
+        return EndOfFile;
+    }
+    return buffer_[position_];
+}
+
+int TextReader::Get() {
+    const int c = Peek();
+    if (c != EndOfFile) ++position_;
+    return c;
+}
+
+bool TextReader::AtEnd() {
+    const int c = Peek();
+    if (c == CtrlZ) ended_ = true;
+    return c == EndOfFile || c == CtrlZ;
+}
+
+bool TextReader::ReadLine(ShortText& line) {
+    line.clear();
+    if (AtEnd()) return false;
+    std::string raw;
+    bool cut = false;
+    for (;;) {
+        const int c = Peek();
+        if (c == EndOfFile || c == CtrlZ) break;
+        Get();
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (Peek() == '\n') Get();
+            break;
+        }
+        if (raw.size() < RawLineLimit) {
+            raw += static_cast<char>(c);
+        } else {
+            cut = true;
+        }
+    }
+    const std::string_view text = cut ? WithoutCutSequence(raw) : std::string_view(raw);
+    line = Short(IsNonAsciiUtf8(text) ? Utf8ToCp437(text) : std::string(text));
+    return true;
+}
+
+void TextReader::Close() {
+    if (file_ != nullptr && ownsFile_) std::fclose(file_);
+    file_ = nullptr;
+    ownsFile_ = false;
+    ended_ = false;
+    position_ = 0;
+    length_ = 0;
+}
+
+TextWriter::~TextWriter() {
+    Close();
+}
+
+int TextWriter::Create(const ShortText& name) {
+    Close();
+    if (IsConsoleName(name)) {
+        UseStandardOutput();
+        return 0;
+    }
+    std::FILE* file = nullptr;
+    if (const int code = OpenNamed(name, "wbe", 5, file); code != 0) return code;
+    file_ = file;
+    ownsFile_ = true;
+    error_ = 0;
+    return 0;
+}
+
+void TextWriter::UseStandardOutput() {
+    Close();
+    file_ = stdout;
+    ownsFile_ = false;
+    error_ = 0;
+}
+
+bool TextWriter::IsOpen() const {
+    return file_ != nullptr;
+}
+
+bool TextWriter::Write(std::string_view text) {
+    if (file_ == nullptr) {
+        if (error_ == 0) error_ = 103;  // file not open
+        return false;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
+    Remember(errno);
+    return false;
+}
+
+void TextWriter::Remember(int errnoValue) {
+    const int code = DosErrorCode(errnoValue);
+    if (error_ == 0) error_ = code != 0 ? code : 101;
+}
+
+bool TextWriter::WriteLineEnd() {
+    return Write("\r\n");
+}
+
+int TextWriter::TakeError() {
+    const int error = error_;
+    error_ = 0;
+    return error;
+}
+
+int TextWriter::Close() {
+    if (file_ == nullptr) return TakeError();
+    if (std::fflush(file_) != 0) Remember(errno);
+    if (ownsFile_ && std::fclose(file_) != 0) Remember(errno);
+    file_ = nullptr;
+    ownsFile_ = false;
+    return TakeError();
+}
+
+}  // namespace pv

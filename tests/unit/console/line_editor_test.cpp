@@ -1,0 +1,278 @@
+// The line editor: every key of the editing table, the recall value, the
+// limits, the fatal length messages and the abort confirmation.
+#include "console/line_editor.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "common/clock.h"
+#include "common/exit_handler.h"
+#include "console/scripted_console.h"
+#include "console/stream_console.h"
+
+namespace pv {
+namespace {
+
+const std::string Up = ScriptedConsole::Extended(Scan::Up);
+const std::string Down = ScriptedConsole::Extended(Scan::Down);
+const std::string Left = ScriptedConsole::Extended(Scan::Left);
+const std::string Right = ScriptedConsole::Extended(Scan::Right);
+const std::string Home = ScriptedConsole::Extended(Scan::Home);
+const std::string End = ScriptedConsole::Extended(Scan::End);
+const std::string Ins = ScriptedConsole::Extended(Scan::Insert);
+const std::string Del = ScriptedConsole::Extended(Scan::Delete);
+const std::string PgUp = ScriptedConsole::Extended(Scan::PageUp);
+const std::string PgDn = ScriptedConsole::Extended(Scan::PageDown);
+const std::string F1 = ScriptedConsole::Extended(Scan::F1);
+const std::string Esc = "\x1b";
+const std::string Bs = "\b";
+const std::string Enter = "\r";
+
+std::string Times(int n, const std::string& keys) {
+    std::string all;
+    for (int i = 0; i < n; ++i)
+        all += keys;
+    return all;
+}
+
+constexpr const char* Continue = "ENTER TO CONTINUE: ";  // 19 characters: room for 20
+const std::string TwentyFive = "abcdefghijklmnopqrstuvwxy";
+
+struct EditCase {
+    const char* name;
+    std::string prompt;
+    std::string recall;
+    std::optional<std::string> defaultText;  // none: the form without default
+    std::string keys;
+    std::string result;
+    int beeps;
+};
+
+class LineEditorKeys : public testing::TestWithParam<EditCase> {};
+
+TEST_P(LineEditorKeys, GivesTheTextTheRowAndTheBeeps) {
+    const EditCase& c = GetParam();
+    ScriptedConsole console(c.keys);
+    const CursorShape entry = console.GetCursorShape();
+    ShortText result = "stale";
+    bool abortRequested = true;
+    if (c.defaultText) {
+        EDREABLN(console, c.prompt, c.recall, *c.defaultText, 39, result, abortRequested);
+    } else {
+        EDREABLN(console, c.prompt, c.recall, 39, result, abortRequested);
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_FALSE(abortRequested);
+    EXPECT_EQ(console.BeepCount(), c.beeps);
+    EXPECT_EQ(console.KeysLeft(), 0u) << "every key is read, none beyond Enter";
+    // Redraws leave exactly prompt and answer on the row; Enter moved to the next.
+    EXPECT_EQ(console.ScreenRow(1), PadRight(c.prompt + c.result, 40));
+    EXPECT_EQ(console.CursorRow(), 2);
+    EXPECT_EQ(console.GetCursorShape().start, entry.start);
+    EXPECT_EQ(console.GetCursorShape().end, entry.end);
+}
+
+const EditCase EditCases[] = {
+    // Limits of the text.
+    {"TwentyFirstCharacterBeeps", Continue, "", "", TwentyFive.substr(0, 21) + Enter,
+     TwentyFive.substr(0, 20), 1},
+    {"FullTextRefusesEvenAnOverwrite", Continue, TwentyFive, "", Up + Ins + Home + "Z" + Enter,
+     TwentyFive.substr(0, 20), 1},
+    {"FormWithoutDefaultStartsEmpty", "? ", "", std::nullopt, "*.lp" + Enter, "*.lp", 0},
+    // A default, accepted, inserted into, overwritten, thrown away.
+    {"DefaultAcceptedAsItStands", "FILE: ", "", "con", Enter, "con", 0},
+    {"InsertModeTypesBeforeTheDefault", "FILE: ", "", "con", "x" + Enter, "xcon", 0},
+    {"OverwriteModeTypesOverTheDefault", "FILE: ", "", "con", Ins + "x" + Enter, "xon", 0},
+    {"OverwritePastTheEndAppends", "FILE: ", "", "con", Ins + End + "xy" + Enter, "conxy", 0},
+    {"InsertTwiceIsInsertAgain", "FILE: ", "", "con", Ins + Ins + "x" + Enter, "xcon", 0},
+    {"EscEmptiesTheLine", "FILE: ", "", "con", Esc + Enter, "", 0},
+    {"EndAndHomeMoveToTheEnds", "FILE: ", "", "con", End + "x" + Home + "y" + Enter, "yconx", 0},
+    // Esc and the recall value.
+    {"EscKeepsAnEditedTextForUp", "? ", "old", "", "abc" + Esc + Up + Enter, "abc", 0},
+    {"EscWithoutAnEditKeepsTheRecall", "? ", "old", "con", Esc + Up + Enter, "old", 0},
+    {"SecondEscEmptiesTheRecall", "? ", "old", "", "abc" + Esc + Esc + Up + Enter, "", 1},
+    {"EditThatEmptiedTheTextKeepsTheRecall", "? ", "old", "", "a" + Bs + Esc + Up + Enter, "old",
+     0},
+    {"EscAfterDelKeepsTheText", "? ", "old", "xyz", Del + Esc + Up + Enter, "yz", 0},
+    // Up.
+    {"UpWithEmptyRecallBeeps", "? ", "", "", Up + Enter, "", 1},
+    {"UpTakesOnlyTheRoomLeft", Continue, TwentyFive, "", Up + Enter, TwentyFive.substr(0, 20), 0},
+    {"UpReplacesTheTextAndEndsAfterIt", "? ", "old", "con", Up + "s" + Enter, "olds", 0},
+    // Cursor limits.
+    {"RightStopsAfterTheLastCharacter", "? ", "", "ab", Times(5, Right) + "x" + Enter, "abx", 0},
+    {"LeftStopsAtTheStartColumn", "? ", "", "", "ab" + Times(5, Left) + "x" + Enter, "xab", 0},
+    {"RightNeverPassesTheWidth", Continue, TwentyFive, "",
+     Up + Home + Times(25, Right) + Del + Enter, TwentyFive.substr(0, 19), 0},
+    // Deleting.
+    {"BackSpaceDeletesBeforeTheCursor", "? ", "", "", "abc" + Left + Bs + Enter, "ac", 0},
+    {"BackSpaceAtTheStartChangesNothing", "FILE: ", "", "con", Bs + Enter, "con", 0},
+    {"DelDeletesUnderTheCursor", "FILE: ", "", "con", Del + Enter, "on", 0},
+    {"DelPastTheEndChangesNothing", "FILE: ", "", "con", End + Del + Enter, "con", 0},
+    // Keys the table does not take.
+    {"OtherExtendedKeysBeep", "? ", "old", "ab", PgUp + PgDn + Down + F1 + Enter, "ab", 4},
+    {"ControlCharactersAndCode255Beep", "? ", "", "", "\x01\x1a\xff" + Enter, "", 3},
+    {"HighCharactersAreText", "? ", "", "", "\x84\xfe" + Enter, "\x84\xfe", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LineEditorKeys, testing::ValuesIn(EditCases),
+                         [](const testing::TestParamInfo<EditCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(LineEditor, StartsWithTheCursorOnTheDefaultAndATallerCursor) {
+    // A console that records the cursor while the first key is awaited.
+    class Watching : public ScriptedConsole {
+      public:
+        using ScriptedConsole::ScriptedConsole;
+        void WaitForKey() override {
+            if (column < 0) {
+                column = CursorColumn();
+                shape = GetCursorShape();
+            }
+            ScriptedConsole::WaitForKey();
+        }
+        int column = -1;
+        CursorShape shape;
+    };
+    Watching console(Ins + Enter);
+    console.SetCursorShape({6, 7});
+    ShortText result;
+    bool abortRequested = false;
+    EDREABLN(console, "FILE: ", "", "con", 39, result, abortRequested);
+    EXPECT_EQ(console.column, 7);
+    EXPECT_EQ(console.shape.start, 3);
+    EXPECT_EQ(console.shape.end, 7);
+    EXPECT_EQ(console.GetCursorShape().start, 6);
+}
+
+TEST(LineEditor, CtrlCEmptiesTheResultSetsTheFlagAndEndsNoLine) {
+    ScriptedConsole console(
+        "ab\x03"
+        "cd");
+    ShortText result = "stale";
+    bool abortRequested = false;
+    EDREABLN(console, "? ", "", "", 39, result, abortRequested);
+    EXPECT_TRUE(abortRequested);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(console.CursorRow(), 1) << "the cursor stays on the prompt line";
+    EXPECT_EQ(console.KeysLeft(), 2u);
+    EXPECT_EQ(console.GetCursorShape().start, CursorShape{}.start);
+}
+
+TEST(LineEditor, StreamTranscriptShowsPromptAndFinalAnswerOnOneLine) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string keys = "x\x1b[D\x1b[2~y\r";  // x, Left, Insert, y over the x
+    ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(fds[1]);
+    std::FILE* out = std::tmpfile();
+    {
+        StreamConsole console(fds[0], out);
+        ShortText result;
+        bool abortRequested = false;
+        EDREABLN(console, "FILE: ", "", "con", 39, result, abortRequested);
+        EXPECT_EQ(result, "ycon");
+        console.Flush();
+    }
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        text.push_back(static_cast<char>(c));
+    std::fclose(out);
+    close(fds[0]);
+    EXPECT_EQ(text, "FILE: ycon\n");
+}
+
+// A console that, when the program ends, shows what it holds on standard error
+// so that a death test can match it.
+class ShowingConsole : public ScriptedConsole {
+  public:
+    using ScriptedConsole::ScriptedConsole;
+    void Restore() override { std::fputs(Transcript().c_str(), stderr); }
+};
+
+ClockReading At(int hour, int minute, int second, int hundredth) {
+    ClockReading reading;
+    reading.hour = hour;
+    reading.minute = minute;
+    reading.second = second;
+    reading.hundredth = hundredth;
+    return reading;
+}
+
+[[noreturn]] void EditAndEnd(const std::string& prompt, const std::string& defaultText,
+                             bool withDefault) {
+    InstallExitHandler();
+    ShowingConsole console("abc\r");
+    SetExitConsole(&console);
+    ShortText result;
+    bool abortRequested = false;
+    if (withDefault) {
+        EDREABLN(console, prompt, "", defaultText, 39, result, abortRequested);
+    } else {
+        EDREABLN(console, prompt, "", 39, result, abortRequested);
+    }
+    SetExitConsole(nullptr);
+    std::fputs("returned", stderr);
+    std::exit(1);
+}
+
+TEST(LineEditorDeathTest, PromptAndDefaultOfTheWidthStopTheProgram) {
+    const std::string prompt(30, 'P');
+    EXPECT_EXIT(EditAndEnd(prompt, std::string(9, 'd'), true), testing::ExitedWithCode(0),
+                "^Out of range error during EDREABLN\nPrompt \\+ default too long\n\a$");
+    EXPECT_EXIT(EditAndEnd(std::string(39, 'P'), "", false), testing::ExitedWithCode(0),
+                "^Out of range error during EDREABLN\nPrompt too long\n\a$");
+}
+
+TEST(LineEditorDeathTest, LongestAcceptedPromptsAreEdited) {
+    // One character less than the failing lengths above is still a prompt.
+    EXPECT_EXIT(EditAndEnd(std::string(30, 'P'), std::string(8, 'd'), true),
+                testing::ExitedWithCode(1), "returned$");
+    EXPECT_EXIT(EditAndEnd(std::string(38, 'P'), "", false), testing::ExitedWithCode(1),
+                "returned$");
+}
+
+TEST(ConfirmAbort, AnyKeyButTabCancelsAndAnExtendedKeyIsReadWhole) {
+    for (const std::string& key : {std::string("x"), std::string("\r"), PgUp, Esc}) {
+        ScriptedConsole console(key + "z");
+        bool abortRequested = true;
+        ConfirmAbort(console, 0, abortRequested);
+        EXPECT_FALSE(abortRequested);
+        EXPECT_EQ(console.KeysLeft(), 1u) << "only the answering key is read";
+        EXPECT_EQ(console.FlushCount(), 1) << "typed-ahead keys are discarded first";
+        EXPECT_EQ(console.Transcript(),
+                  "\nYou requested program abort\nTAB to confirm, any other key to cancel\n");
+    }
+}
+
+TEST(ConfirmAbortDeathTest, CtrlCThenCancelAsksAgainAndTabEndsWithDateAndElapsed) {
+    const auto run = [] {
+        InstallExitHandler();
+        SetClockSource([] { return At(9, 5, 7, 0); });
+        const Real start = ClockSeconds() - 83.45;
+        ShowingConsole console("\x03n\x03\t");
+        SetExitConsole(&console);
+        // The caller's loop: a Ctrl-C confirmation that returns asks again.
+        for (;;) {
+            ShortText result;
+            bool abortRequested = false;
+            EDREABLN(console, "? ", "", "", 39, result, abortRequested);
+            if (!abortRequested) break;
+            ConfirmAbort(console, start, abortRequested);
+        }
+        std::exit(1);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0),
+                "^\\? \nYou requested program abort\nTAB to confirm, any other key to cancel\n"
+                "\\? \nYou requested program abort\nTAB to confirm, any other key to cancel\n"
+                " DATE: Sat-20-November-1993 09:05:07\n"
+                " ELAPSED: 00:01:23.45\n$");
+}
+
+}  // namespace
+}  // namespace pv

@@ -1,0 +1,130 @@
+// The statistics of a solved problem and the accuracy check.
+#include "solver/statistics.h"
+
+#include <cmath>
+
+#include "console/console.h"
+#include "solver/help_texts.h"
+#include "solver/questions.h"
+#include "solver/run_settings.h"
+#include "solver/solution_report.h"
+
+namespace pv {
+namespace {
+
+constexpr int LabelWidth = 27;
+constexpr int CountWidth = 7;
+constexpr int MeasureLabelWidth = 14;
+
+Real RootOrZero(Real sumOfSquares) {
+    return sumOfSquares > 0 ? std::sqrt(sumOfSquares) : 0;
+}
+
+// Entry (i, j) of the final basis inverse sits where the initial identity was.
+Real InverseEntry(const ProblemStore& store, int i, int j) {
+    return store.Tableau[i][store.InitialBasis[j]];
+}
+
+void WriteCountLine(ReportContext& report, const char* label, long long count, int16_t& lineCount) {
+    WriteMarginLine(report, PadRight(label, LabelWidth) + PadLeft(IntText(count), CountWidth),
+                    lineCount);
+}
+
+void WriteMeasureLine(ReportContext& report, const char* label, Real value, bool warn,
+                      int16_t& lineCount) {
+    ShortText line = PadRight(label, MeasureLabelWidth) +
+                     PadLeft(FormatScientific(value), LabelWidth - CountWidth);
+    if (warn) line += "   *** WARNING! ***";
+    WriteMarginLine(report, line, lineCount);
+}
+
+bool AskStatistics(ReportContext& report) {
+    for (;;) {
+        const YesNoAnswer answer = AskYesNo(report.console, report.run, "STATISTICS", 'Y');
+        if (!answer.helpRequested) return answer.yes;
+        WriteHelp(report.console, report.run.Colors, HelpTopic::Statistics);
+    }
+}
+
+}  // namespace
+
+AccuracyMeasures CheckAccuracy(ProblemStore& store) {
+    const int m = store.ConstraintCount;
+    const int n = store.ColumnCount;
+    auto& x = store.AccuracyColumn;
+
+    Real sb = 0;
+    for (int i = 1; i <= m; ++i) {
+        Real sum = 0;
+        for (int j = 1; j <= m; ++j)
+            sum += InverseEntry(store, i, j) * store.InitialRhs[j];
+        x[i] = sum;
+    }
+    for (int i = 1; i <= m; ++i) {
+        const Real difference = store.Rhs[i] - x[i];
+        sb += difference * difference;
+    }
+
+    Real sa = 0, sz = 0, no = 0;
+    auto& a = store.AccuracyColumn;
+    for (int k = 1; k <= n; ++k) {
+        for (int i = 1; i <= m; ++i) {
+            Real sum = 0;
+            for (int j = 1; j <= m; ++j)
+                sum += InverseEntry(store, i, j) * store.InitialTableau[j][k];
+            a[i] = sum;
+        }
+        for (int i = 1; i <= m; ++i) {
+            const Real difference = store.Tableau[i][k] - a[i];
+            sa += difference * difference;
+        }
+        // Only the first positive criterion counts, and only while no level above blocks.
+        bool open = true;
+        for (int l = 1; l <= store.LevelCount; ++l) {
+            Real z = 0;
+            for (int i = 1; i <= m; ++i)
+                z += store.ObjectiveRows[l][store.Basis[i]] * a[i];
+            const Real d = z - store.ObjectiveRows[l][k];
+            const Real difference = store.CriterionRows[l][k] - d;
+            sz += difference * difference;
+            if (d < 0) open = false;
+            if (open && d > 0) {
+                no += d * d;
+                open = false;
+            }
+        }
+    }
+    return {RootOrZero(no), RootOrZero(sa + sb + sz)};
+}
+
+void WriteStatistics(ReportContext& report, ProblemStore& store, const SolveState& state) {
+    int16_t lineCount = 0;
+    const bool toFile = report.settings.OutputToFile;
+    if (!toFile) WriteReportLine(report, true, "", lineCount);
+    if (!AskStatistics(report)) return;
+
+    if (toFile) {
+        StartReportPage(report, store.PageHeaderText, report.settings.FormfeedPages);
+        WriteMargin(report);
+        // The section title goes to the file uncounted, the only such line.
+        TextWriter& file = report.settings.ReportFile;
+        file.Write("STATISTICS");
+        file.WriteLineEnd();
+        if (file.TakeError() != 0) HaltOnDeviceError(report.console);
+    }
+
+    const AccuracyMeasures measures = CheckAccuracy(store);
+
+    WriteCountLine(report, "ORIGINAL VARIABLES", store.OriginalVariableCount, lineCount);
+    WriteCountLine(report, "SLACK VARIABLES", store.SlackCount, lineCount);
+    WriteCountLine(report, "ARTIFICIAL VARIABLES", store.ArtificialCount, lineCount);
+    WriteCountLine(report, "ALL VARIABLES", store.ColumnCount, lineCount);
+    WriteCountLine(report, "CONSTRAINTS", store.ConstraintCount, lineCount);
+    WriteCountLine(report, "OBJECTIVES", store.LevelCount - 1, lineCount);
+    WriteCountLine(report, "ROUND-OFFS", state.RoundOffCount, lineCount);
+    WriteMeasureLine(report, "NON-OPTIMALITY", measures.NonOptimality, false, lineCount);
+    WriteMeasureLine(report, "INACCURACY", measures.Inaccuracy,
+                     measures.Inaccuracy > InaccuracyWarningLevel, lineCount);
+}
+
+}  // namespace pv

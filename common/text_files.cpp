@@ -162,7 +162,9 @@ bool TextReader::AtEnd() {
 bool TextReader::ReadLine(ShortText& line) {
     line.clear();
     if (AtEnd()) return false;
-    std::string raw;
+    std::string& raw = raw_;
+    raw.clear();
+    raw.reserve(RawLineLimit);
     bool cut = false;
     for (;;) {
         const int c = Peek();
@@ -180,7 +182,11 @@ bool TextReader::ReadLine(ShortText& line) {
         }
     }
     const std::string_view text = cut ? WithoutCutSequence(raw) : std::string_view(raw);
-    line = Short(IsNonAsciiUtf8(text) ? Utf8ToCp437(text) : std::string(text));
+    if (IsNonAsciiUtf8(text)) {
+        line = Short(Utf8ToCp437(text));
+    } else {
+        line.assign(text.substr(0, ShortTextLimit));  // into the caller's room, no copy made
+    }
     return true;
 }
 
@@ -245,6 +251,11 @@ int TextWriter::TakeError() {
     const int error = error_;
     error_ = 0;
     return error;
+}
+
+int TextWriter::Flush() {
+    if (file_ != nullptr && std::fflush(file_) != 0) Remember(errno);
+    return TakeError();
 }
 
 int TextWriter::Close() {

@@ -44,6 +44,7 @@ private:
     unsigned char buffer_[2048];
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    std::string raw_;  // the line being read, kept so that reading allocates once
 };
 
 class TextWriter {
@@ -63,6 +64,8 @@ public:
     bool WriteLineEnd();  // CR LF
     // The first failure since the last call, as a DOS code (0 for none); clears it.
     int TakeError();
+    // Pushes the buffered text out; 0 or a DOS error code.
+    int Flush();
     // Flushes and closes; 0 or a DOS error code.
     int Close();
 

@@ -1,0 +1,114 @@
+// Test support for the simplex engine: a problem store filled as the reader
+// would leave it, and the solve loop without printouts.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/scripted_console.h"
+#include "solver/problem_store.h"
+#include "solver/report_output.h"
+#include "solver/run_settings.h"
+#include "solver/simplex.h"
+#include "solver/solve_state.h"
+#include "solver/tableau_setup.h"
+
+namespace pv::testing {
+
+struct RowSpec {
+    std::string name;
+    std::vector<Real> coefficients;  // one per variable, in variable order
+    char relation = 'L';
+    Real rhs = 0;
+};
+
+struct ObjectiveSpec {
+    std::string name;
+    std::vector<Real> coefficients;
+};
+
+struct LpSpec {
+    std::vector<std::string> variables;
+    std::vector<RowSpec> rows;
+    std::vector<ObjectiveSpec> objectives;
+    bool minimize = false;
+};
+
+// Copies the problem into a store that is all zeros apart from it.
+inline void FillStore(ProblemStore& s, const LpSpec& lp) {
+    s.ConstraintCount = static_cast<int16_t>(lp.rows.size());
+    s.ColumnCount = static_cast<int16_t>(lp.variables.size());
+    s.LevelCount = static_cast<int16_t>(lp.objectives.size());
+    s.Minimize = lp.minimize;
+    for (std::size_t j = 0; j < lp.variables.size(); ++j)
+        s.ColumnNames[j + 1] = lp.variables[j];
+    for (std::size_t i = 0; i < lp.rows.size(); ++i) {
+        const RowSpec& row = lp.rows[i];
+        s.ConstraintNames[i + 1] = row.name;
+        s.Relations[i + 1] = row.relation;
+        s.Rhs[i + 1] = row.rhs;
+        for (std::size_t j = 0; j < row.coefficients.size(); ++j) {
+            s.Tableau[i + 1][j + 1] = row.coefficients[j];
+        }
+    }
+    for (std::size_t l = 0; l < lp.objectives.size(); ++l) {
+        s.ObjectiveNames[l + 1] = lp.objectives[l].name;
+        for (std::size_t j = 0; j < lp.objectives[l].coefficients.size(); ++j) {
+            s.ObjectiveRows[l + 1][j + 1] = lp.objectives[l].coefficients[j];
+        }
+    }
+}
+
+inline std::unique_ptr<ProblemStore> MakeStore(const LpSpec& lp) {
+    auto store = std::make_unique<ProblemStore>();
+    FillStore(*store, lp);
+    return store;
+}
+
+// A report that goes to a scripted console (the unbounded notice lands there).
+struct ScreenReport {
+    ScriptedConsole console;
+    ReportSettings settings;
+    RunSettings run;
+    ReportContext context{console, settings, run};
+};
+
+// The solve loop of the driver, without printouts or notices.
+inline SolveState SolveQuietly(ProblemStore& store, ReportContext& report,
+                               Real zeroCriterion = 5E-6) {
+    SolveState state;
+    state.TableauNumber = 1;
+    state.RoundOffCount = 0;
+    state.Unbounded = false;
+    state.CurrentLevel = 1;
+    for (;;) {
+        TestOptimality(store, state);
+        if (state.Optimal) break;
+        etsi_avainsarake(report.console, store, state);
+        if (state.LevelAdvanced) continue;
+        FindPivotRow(report, store, state);
+        if (state.Unbounded) break;
+        PivotTableau(store, state);
+        RoundOffTableau(store, zeroCriterion, state.RoundOffCount);
+    }
+    return state;
+}
+
+// Set-up followed by the solve loop.
+inline SolveState SetUpAndSolve(ProblemStore& store, ReportContext& report,
+                                Real zeroCriterion = 5E-6) {
+    SetUpTableau(report.console, store, zeroCriterion);
+    return SolveQuietly(store, report, zeroCriterion);
+}
+
+// Whether an Extra column stays basic at a value above `tolerance`.
+inline bool Infeasible(const ProblemStore& s, Real tolerance) {
+    for (int i = 1; i <= s.ConstraintCount; ++i) {
+        if (s.ColumnNames[s.Basis[i]].rfind("Extra", 0) == 0 && s.Rhs[i] > tolerance) return true;
+    }
+    return false;
+}
+
+}  // namespace pv::testing

@@ -1,7 +1,21 @@
 // ROWFORM: the MPS to equation-format converter.
-#include "common/exit_handler.h"
+#include <vector>
 
-int main() {
+#include "common/clock.h"
+#include "common/exit_handler.h"
+#include "console/stream_console.h"
+#include "converter/converter_driver.h"
+
+int main(int argc, char** argv) {
+    const pv::Real programStartTime = pv::ClockSeconds();
     pv::InstallExitHandler();
-    pv::EndProgram(0);
+    pv::StreamConsole console(0, stdout);
+    pv::SetExitConsole(&console);
+    console.UseStandardStreams();
+    // Standard output has no screen rows to wrap: lines stand as written.
+    console.SetWindow(1, 1, 4096, 24);
+    std::vector<pv::ShortText> parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters.push_back(pv::Short(argv[i]));
+    pv::RunConverter(console, parameters, programStartTime);
 }

@@ -1,0 +1,225 @@
+// Checks of the converted names and rows against the equation format's rules.
+#include "converter/solver_troubles.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace pv {
+
+namespace {
+
+constexpr int SolverMaxObjectives = 10;
+constexpr int SolverMaxIntegerDigits = 38;
+
+bool IsLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 143 || c == 142 || c == 153 ||
+           c == 134 || c == 132 || c == 148;
+}
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsRelation(unsigned char c) {
+    return c == '<' || c == '=' || c == '>';
+}
+bool InRowSet(unsigned char c) {
+    return IsLetter(c) || IsDigit(c) || c == '.' || c == '+' || c == '-' || c == ':' ||
+           IsRelation(c);
+}
+
+struct Finding {
+    std::string kind;  // which kind of trouble
+    std::string text;  // the warning line
+};
+
+class Troubles {
+  public:
+    // Only the first offender of each kind is told.
+    void Add(std::string_view kind, std::string text) {
+        for (const auto& finding : findings_) {
+            if (finding.kind == kind) return;
+        }
+        findings_.push_back({std::string(kind), "WARNING: " + Cp437ToUtf8(text)});
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const auto& finding : findings_)
+            lines.push_back(finding.text);
+        return lines;
+    }
+
+  private:
+    std::vector<Finding> findings_;
+};
+
+enum class Role { ConstraintRow, ObjectiveRow, Column };
+
+// A character that the solver refuses, or reads as part of the row's syntax.
+void CheckCharacters(Troubles& troubles, const ShortText& name, Role role, bool inConstraintRow) {
+    for (unsigned char c : name) {
+        const bool plainNamePart = IsLetter(c) || IsDigit(c) || c == '.';
+        const bool rowNamePart = c == '+' || c == '-';
+        if (plainNamePart || (role != Role::Column && rowNamePart)) continue;
+        std::string says;
+        if (!InRowSet(c) || (IsRelation(c) && !inConstraintRow)) {
+            says = "PIVOTEER WILL SAY ILLEGAL CHARACTER " + std::string(1, static_cast<char>(c));
+        } else if (c == ':') {
+            says = "PIVOTEER WILL SAY USE ONE COLON (:)";
+        } else if (IsRelation(c)) {
+            says = "PIVOTEER WILL SAY USE < OR = OR >";
+        } else {
+            says = "PIVOTEER WILL READ IT AS TWO TERMS";
+        }
+        troubles.Add("character", "NAME " + name + " HOLDS \"" +
+                                      std::string(1, static_cast<char>(c)) + "\", " + says);
+        return;
+    }
+}
+
+void CheckWords(Troubles& troubles, const ShortText& name) {
+    const ShortText upper = UpperCaseAccented(name);
+    for (std::string_view stem : {"EXTRA", "SLACK", "READY"}) {
+        if (upper.find(stem) != ShortText::npos) {
+            troubles.Add("stem", "NAME " + name +
+                                     ", PIVOTEER WILL SAY Strings EXTRA, SLACK, and READY are "
+                                     "reserved");
+        }
+    }
+    if (upper == "END" || upper == "LOPPU") {
+        troubles.Add("word",
+                     "NAME " + name + ", PIVOTEER WILL SAY String " + upper + " is reserved");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SolverTroubles(const MpsStore& store, bool zeroesIncluded) {
+    Troubles troubles;
+    const int columns = store.columnCount;
+    const auto inConstraint = [&](int i, int k) {
+        return zeroesIncluded || !store.constraintCoefs[i][k].zero;
+    };
+    const auto inObjective = [&](int l, int k) {
+        return zeroesIncluded || !store.objectiveCoefs[l][k].zero;
+    };
+    std::array<bool, MpsMaxColumns> inConstraints{}, written{};
+    for (int k = 0; k < columns; ++k) {
+        for (int i = 0; i < store.constraintCount; ++i)
+            inConstraints[k] |= inConstraint(i, k);
+        written[k] = inConstraints[k];
+        for (int l = 0; l < store.objectiveCount; ++l)
+            written[k] |= inObjective(l, k);
+    }
+
+    for (int i = 0; i < store.constraintCount; ++i) {
+        CheckCharacters(troubles, store.constraintNames[i], Role::ConstraintRow, true);
+    }
+    for (int l = 0; l < store.objectiveCount; ++l) {
+        CheckCharacters(troubles, store.objectiveNames[l], Role::ObjectiveRow, false);
+    }
+    for (int k = 0; k < columns; ++k) {
+        if (written[k]) {
+            CheckCharacters(troubles, store.columnNames[k], Role::Column, inConstraints[k]);
+        }
+    }
+
+    for (int k = 0; k < columns; ++k) {
+        const ShortText& name = store.columnNames[k];
+        if (written[k] && !name.empty() && !IsLetter(static_cast<unsigned char>(name[0]))) {
+            troubles.Add("start", "COLUMN " + name +
+                                      " DOES NOT BEGIN WITH A LETTER, PIVOTEER WILL READ ITS "
+                                      "FIRST CHARACTERS AS ITS COEFFICIENT");
+        }
+    }
+
+    for (int i = 0; i < store.constraintCount; ++i)
+        CheckWords(troubles, store.constraintNames[i]);
+    for (int l = 0; l < store.objectiveCount; ++l)
+        CheckWords(troubles, store.objectiveNames[l]);
+    for (int k = 0; k < columns; ++k) {
+        if (written[k]) CheckWords(troubles, store.columnNames[k]);
+    }
+
+    // A row may not carry the name of a variable of an earlier row or of its own.
+    std::array<bool, MpsMaxColumns> known{};
+    const auto rowNamedLikeColumn = [&](const ShortText& rowName, const auto& inRow) {
+        const ShortText upper = UpperCaseAccented(rowName);
+        for (int k = 0; k < columns; ++k) {
+            if (UpperCaseAccented(store.columnNames[k]) != upper) continue;
+            if (inRow(k)) {
+                troubles.Add("row like column", "ROW " + rowName +
+                                                    " IS NAMED LIKE A COLUMN, PIVOTEER WILL SAY "
+                                                    "DUPLICATE " +
+                                                    upper);
+            } else if (known[k]) {
+                troubles.Add("row like column", "ROW " + rowName +
+                                                    " IS NAMED LIKE A COLUMN, PIVOTEER WILL SAY " +
+                                                    upper + " USED PREVIOUSLY AS VARIABLE NAME");
+            }
+        }
+    };
+    for (int i = 0; i < store.constraintCount; ++i) {
+        rowNamedLikeColumn(store.constraintNames[i], [&](int k) { return inConstraint(i, k); });
+        for (int k = 0; k < columns; ++k)
+            known[k] |= inConstraint(i, k);
+    }
+    for (int l = 0; l < store.objectiveCount; ++l) {
+        rowNamedLikeColumn(store.objectiveNames[l], [&](int k) { return inObjective(l, k); });
+    }
+
+    for (int l = 0; l < store.objectiveCount; ++l) {
+        const ShortText upper = UpperCaseAccented(store.objectiveNames[l]);
+        for (int i = 0; i < store.constraintCount; ++i) {
+            if (UpperCaseAccented(store.constraintNames[i]) == upper) {
+                troubles.Add("objective like constraint",
+                             "OBJECTIVE " + store.objectiveNames[l] +
+                                 " IS NAMED LIKE A CONSTRAINT, PIVOTEER WILL SAY " + upper +
+                                 " USED PREVIOUSLY AS CONSTRAINT NAME");
+            }
+        }
+    }
+
+    for (int l = 0; l < store.objectiveCount; ++l) {
+        for (int k = 0; k < columns; ++k) {
+            if (inObjective(l, k) && !inConstraints[k]) {
+                troubles.Add("first occurrence",
+                             "COLUMN " + store.columnNames[k] +
+                                 " IS IN NO CONSTRAINT ROW, PIVOTEER WILL SAY FIRST OCCURRENCE "
+                                 "OF " +
+                                 UpperCaseAccented(store.columnNames[k]));
+            }
+        }
+    }
+
+    const auto checkNumber = [&](const MpsNumber& number) {
+        if (IntegerDigits(number) > SolverMaxIntegerDigits) {
+            troubles.Add("number", "A VALUE OF " + std::to_string(IntegerDigits(number)) +
+                                       " INTEGER DIGITS, PIVOTEER WILL SAY ILLEGAL REAL VALUE");
+        }
+    };
+    for (int i = 0; i < store.constraintCount; ++i) {
+        checkNumber(store.rhs[i]);
+        for (int k = 0; k < columns; ++k) {
+            if (inConstraint(i, k)) checkNumber(store.constraintCoefs[i][k]);
+        }
+    }
+    for (int l = 0; l < store.objectiveCount; ++l) {
+        for (int k = 0; k < columns; ++k) {
+            if (inObjective(l, k)) checkNumber(store.objectiveCoefs[l][k]);
+        }
+    }
+
+    if (store.objectiveCount > SolverMaxObjectives) {
+        troubles.Add("objectives", std::to_string(store.objectiveCount) +
+                                       " N ROWS, PIVOTEER WILL SAY OUT OF MEMORY: OVER 10 "
+                                       "OBJECTIVES");
+    }
+    if (store.constraintCount == 0) {
+        troubles.Add("no constraints", "NO CONSTRAINT ROWS, PIVOTEER WILL SAY NO CONSTRAINTS");
+    } else if (store.objectiveCount == 0) {
+        troubles.Add("no objectives", "NO N ROWS, PIVOTEER WILL SAY NO OBJECTIVES");
+    }
+    return troubles.Lines();
+}
+
+}  // namespace pv

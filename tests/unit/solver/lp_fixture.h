@@ -36,6 +36,17 @@ struct LpSpec {
     bool minimize = false;
 };
 
+// The input help's example: COND1: X1 + 2X2 + X3 < 13, COND2: X3 = 5,
+// COND3: -X1 + X2 + 2X3 > 8; maximise Z: 2X1 + 3X2 (optimum 14).
+inline LpSpec HelpTextExample() {
+    return {{"X1", "X2", "X3"},
+            {{"COND1", {1, 2, 1}, 'L', 13},
+             {"COND2", {0, 0, 1}, 'E', 5},
+             {"COND3", {-1, 1, 2}, 'G', 8}},
+            {{"Z", {2, 3, 0}}},
+            false};
+}
+
 // Copies the problem into a store that is all zeros apart from it.
 inline void FillStore(ProblemStore& s, const LpSpec& lp) {
     s.ConstraintCount = static_cast<int16_t>(lp.rows.size());

@@ -299,13 +299,7 @@ TEST(Simplex, RoundOffCountsWhatItZeroes) {
 
 // Whole problems: set-up and the loop as the driver runs it.
 TEST(Simplex, SolvesTheHelpExample) {
-    LpSpec lp{{"X1", "X2", "X3"},
-              {{"COND1", {1, 2, 1}, 'L', 13},
-               {"COND2", {0, 0, 1}, 'E', 5},
-               {"COND3", {-1, 1, 2}, 'G', 8}},
-              {{"Z", {2, 3, 0}}},
-              false};
-    auto s = MakeStore(lp);
+    auto s = MakeStore(HelpTextExample());
     ScreenReport report;
     const SolveState state = SetUpAndSolve(*s, report.context);
     EXPECT_TRUE(state.Optimal);

@@ -9,16 +9,6 @@
 namespace pv::testing {
 namespace {
 
-// The help text's example: one row of each relation, one maximised objective.
-LpSpec HelpExample() {
-    return {{"X1", "X2", "X3"},
-            {{"COND1", {1, 2, 1}, 'L', 13},
-             {"COND2", {0, 0, 1}, 'E', 5},
-             {"COND3", {-1, 1, 2}, 'G', 8}},
-            {{"Z", {2, 3, 0}}},
-            false};
-}
-
 std::vector<std::string> Names(const ProblemStore& s) {
     std::vector<std::string> names;
     for (int j = 1; j <= s.ColumnCount; ++j)
@@ -31,7 +21,7 @@ std::vector<Real> Row(const TableauRow& row, int n) {
 }
 
 TEST(TableauSetup, BuildsSlacksLevelsBasisAndCriteria) {
-    auto s = MakeStore(HelpExample());
+    auto s = MakeStore(HelpTextExample());
     ScriptedConsole console;
     SetUpTableau(console, *s, 5E-6);
 

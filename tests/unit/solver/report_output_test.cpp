@@ -1,0 +1,225 @@
+// The report output layer: field texts, rows of fields, pauses, page headers,
+// margins and the stop on a failed write.
+#include "solver/report_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "console/scripted_console.h"
+#include "solver/run_settings.h"
+
+namespace pv {
+namespace {
+
+TEST(ReportOutput, FieldTexts) {
+    struct Case {
+        const char* what;
+        ShortText got;
+        ShortText expected;
+    };
+    const Case cases[] = {
+        {"12 characters fit", StarNumberField("12345678.123", 12), "12345678.123"},
+        {"13 characters are starred", StarNumberField("-12345678.123", 12), "********.***"},
+        {"wider field", StarNumberField("123456789012.000", 16), "123456789012.000"},
+        {"name gets two blanks", RightJustifyField("ABCDEFGHIJ", 12), "  ABCDEFGHIJ"},
+        {"short name", RightJustifyField("x", 4), "   x"},
+        {"over-long name: stars only", RightJustifyField("ABCDEFGHIJKLM", 12), "************"},
+        {"width above 255", RightJustifyField("A", 300), ShortText(254, ' ') + "A"},
+        {"zero", NumberField(0.0, 12), "       0.000"},
+        {"negated zero has no sign", NumberField(-0.0, 12), "       0.000"},
+        {"small negative keeps its sign", NumberField(-1E-5, 12), "      -0.000"},
+        {"rounded to three decimals", NumberField(2.0 / 3, 12), "       0.667"},
+        {"largest that fits", NumberField(99999999.999, 12), "99999999.999"},
+        {"too large", NumberField(1E8, 12), "********.***"},
+        {"too negative", NumberField(-1E7, 12), "********.***"},
+        {"report width", NumberField(-1E7, 16), "   -10000000.000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got, c.expected) << c.what;
+    }
+}
+
+struct ScreenLayer {
+    explicit ScreenLayer(std::string keys = {}) : console(std::move(keys)) {
+        settings.OutputName = "CON";
+    }
+    ScriptedConsole console;
+    ReportSettings settings;
+    RunSettings run;
+    ReportContext report{console, settings, run};
+    int16_t lineCount = 0;
+
+    // Fields named by their index, in the given order, then the row's end.
+    void Row(std::initializer_list<int> indices, int last) {
+        for (const int index : indices) {
+            WriteReportField(report, true, static_cast<int16_t>(index), "[" + IntText(index) + "]",
+                             lineCount);
+        }
+        EndFieldRow(report, true, static_cast<int16_t>(last), lineCount);
+    }
+};
+
+TEST(ReportOutput, RowsBreakByFieldIndex) {
+    struct Case {
+        const char* what;
+        int16_t perRow;
+        std::initializer_list<int> indices;
+        int last;
+        const char* screen;
+        int lines;
+    };
+    const Case cases[] = {
+        {"ascending", 3, {1, 2, 3, 4, 5}, 5, "[1][2][3]\n[4][5]\n", 2},
+        {"ascending, full last line", 3, {1, 2, 3}, 3, "[1][2][3]\n", 1},
+        {"descending", 3, {4, 3, 2, 1}, 1, "[4][3]\n[2][1]\n", 2},
+        {"descending, three levels", 3, {3, 2, 1}, 1, "[3]\n[2][1]\n", 2},
+        {"one per row", 1, {1, 2, 3}, 3, "[1]\n[2]\n[3]\n", 3},
+        {"zero fields", 3, {}, 0, "", 0},
+        {"five per row", 5, {1, 2, 3, 4, 5, 6, 7}, 7, "[1][2][3][4][5]\n[6][7]\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenLayer layer;
+        layer.settings.ColumnsPerRow = c.perRow;
+        layer.Row(c.indices, c.last);
+        EXPECT_EQ(layer.console.Transcript(), c.screen);
+        EXPECT_EQ(layer.lineCount, c.lines);
+    }
+}
+
+TEST(ReportOutput, ScreenPausesAfterEighteenCountedLines) {
+    ScreenLayer layer("\r\r");
+    WriteReportText(layer.report, true, "no count ");
+    for (int k = 1; k <= 20; ++k) {
+        WriteReportLine(layer.report, true, "LINE " + IntText(k), layer.lineCount);
+        if (k == 17) {
+            EXPECT_EQ(layer.console.Transcript().find("ENTER"), std::string::npos);
+        }
+    }
+    const std::string& screen = layer.console.Transcript();
+    const std::size_t prompt = screen.find("ENTER TO CONTINUE: ");
+    ASSERT_NE(prompt, std::string::npos);
+    EXPECT_EQ(screen.rfind("LINE 18\n", prompt), prompt - 8);
+    EXPECT_EQ(screen.find("ENTER TO CONTINUE: ", prompt + 1), std::string::npos);
+    EXPECT_EQ(screen.substr(0, 17), "no count LINE 1\nL");
+    EXPECT_EQ(layer.lineCount, 2);
+    EXPECT_EQ(layer.console.KeysLeft(), 1u);
+}
+
+TEST(ReportOutput, MarginGoesToTheConsoleOnlyForTheConsoleName) {
+    ScreenLayer layer;
+    WriteMargin(layer.report);
+    layer.settings.LeftMargin = 3;
+    WriteMargin(layer.report);
+    EXPECT_EQ(layer.console.Transcript(), "   ");
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct FileLayer {
+    FileLayer() {
+        path = ::testing::TempDir() + "report_output_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+        settings.OutputToFile = true;
+        settings.OutputName = path;
+        settings.RunStamp = "Sat-20-November-1993 14:05:09";
+        settings.InputName = "/work/examples/demo.equ";
+        EXPECT_EQ(settings.ReportFile.Create(path), 0);
+    }
+    ~FileLayer() { std::remove(path.c_str()); }
+    std::string Text() {
+        settings.ReportFile.Close();
+        return ReadFile(path);
+    }
+    std::string path;
+    ScriptedConsole console;
+    ReportSettings settings;
+    RunSettings run;
+    ReportContext report{console, settings, run};
+    int16_t lineCount = 0;
+};
+
+TEST(ReportOutput, PageStartsWithSeparationAndHeader) {
+    struct Case {
+        const char* what;
+        bool formfeed;
+        ShortText header;
+        int16_t margin;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"two blank lines, no header text", false, "", 0,
+         "\r\n\r\nPIVOTEER for PC compatibles by Ivo Marten, Sat-20-November-1993 14:05:09\r\n"
+         "/WORK/EXAMPLES/DEMO.EQU\r\n"},
+        {"formfeed and header text", true, "Plant \x94 plan", 0,
+         "\f\r\nPIVOTEER for PC compatibles by Ivo Marten, Sat-20-November-1993 14:05:09\r\n"
+         "/WORK/EXAMPLES/DEMO.EQU\r\nPlant \x94 plan\r\n"},
+        {"margin on every header line", false, "H", 2,
+         "\r\n\r\n  PIVOTEER for PC compatibles by Ivo Marten, Sat-20-November-1993 "
+         "14:05:09\r\n  /WORK/EXAMPLES/DEMO.EQU\r\n  H\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileLayer layer;
+        layer.settings.LeftMargin = c.margin;
+        StartReportPage(layer.report, c.header, c.formfeed);
+        EXPECT_EQ(layer.Text(), c.text);
+        EXPECT_EQ(layer.console.Transcript(), "");
+    }
+}
+
+TEST(ReportOutput, FileLinesCountWithoutPausingAndWrappedRowsHaveNoMargin) {
+    FileLayer layer;
+    layer.settings.LeftMargin = 5;
+    for (int k = 1; k <= 19; ++k) {
+        WriteMargin(layer.report);
+        WriteReportLine(layer.report, false, "L" + IntText(k), layer.lineCount);
+    }
+    EXPECT_EQ(layer.lineCount, 1);
+    WriteMargin(layer.report);
+    for (int16_t k = 1; k <= 4; ++k)
+        WriteReportField(layer.report, false, k, "F", layer.lineCount);
+    EndFieldRow(layer.report, false, 4, layer.lineCount);
+    const std::string text = layer.Text();
+    EXPECT_EQ(text.substr(0, 18), "     L1\r\n     L2\r\n");
+    EXPECT_EQ(text.substr(text.size() - 33), "     L18\r\n     L19\r\n     FFF\r\nF\r\n");
+    EXPECT_EQ(layer.console.Transcript(), "");
+}
+
+TEST(ReportOutputDeathTest, FailedWriteEndsTheProgram) {
+    // /dev/full takes nothing: the first write that reaches it fails.
+    EXPECT_EXIT(
+        {
+            FileLayer layer;
+            layer.settings.ReportFile.Create("/dev/full");
+            for (int k = 0; k < 100000; ++k) {
+                WriteReportField(layer.report, false, static_cast<int16_t>(k % 3 + 1),
+                                 " 123456789.000", layer.lineCount);
+            }
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ReportOutput, DeviceErrorMessage) {
+    struct StopAtLineEnd : ScriptedConsole {
+        void WriteLineEnd() override { throw Transcript(); }
+    };
+    StopAtLineEnd console;
+    try {
+        HaltOnDeviceError(console);
+    } catch (const std::string& screen) {
+        EXPECT_EQ(screen, "\aI/O error: Device not ready or is full");
+    }
+}
+
+}  // namespace
+}  // namespace pv

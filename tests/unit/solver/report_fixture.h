@@ -1,0 +1,117 @@
+// The report tests' harness: small named problems solved by the engine, with
+// the screen and the report file captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/scripted_console.h"
+#include "solver/problem_store.h"
+#include "solver/report_output.h"
+#include "solver/run_settings.h"
+#include "solver/simplex.h"
+#include "solver/solve_state.h"
+#include "solver/tableau_setup.h"
+#include "tests/unit/solver/lp_fixture.h"
+
+namespace pv::testing {
+
+// The example of the input help: maximise Z = 2X1 + 3X2 subject to
+// COND1: X1 + 2X2 + X3 < 13, COND2: X3 = 5, COND3: -X1 + X2 + 2X3 > 8.
+// Optimum X1 = 4, X2 = 2, X3 = 5, Z = 14.
+inline LpSpec HelpExample() {
+    return {{"X1", "X2", "X3"},
+            {{"COND1", {1, 2, 1}, 'L', 13},
+             {"COND2", {0, 0, 1}, 'E', 5},
+             {"COND3", {-1, 1, 2}, 'G', 8}},
+            {{"Z", {2, 3, 0}}},
+            false};
+}
+
+// Captures what a report writes: the screen transcript, and the report file
+// when `toFile` is set.
+struct ReportHarness {
+    explicit ReportHarness(bool toFile, std::string keys = {})
+        : console(std::move(keys)), store(std::make_unique<ProblemStore>()) {
+        settings.OutputToFile = toFile;
+        settings.RunStamp = "Sat-20-November-1993 14:05:09";
+        settings.InputName = "/work/prob.equ";
+        if (toFile) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            for (char& c : name) {
+                if (c == '/') c = '_';
+            }
+            path = ::testing::TempDir() + "report_" + name + ".txt";
+            settings.OutputName = path;
+            settings.ReportFile.Create(path);
+        } else {
+            settings.OutputName = "con";
+        }
+    }
+    ~ReportHarness() {
+        if (!path.empty()) std::remove(path.c_str());
+    }
+    ReportHarness(const ReportHarness&) = delete;
+    ReportHarness& operator=(const ReportHarness&) = delete;
+
+    // Set-up and the copies the driver saves for the accuracy check; Solve adds
+    // the solve loop and is false when the problem is unbounded.
+    void SetUp(const LpSpec& problem) {
+        FillStore(*store, problem);
+        SetUpTableau(console, *store, run.ZeroCriterion);
+        store->InitialRhs = store->Rhs;
+        store->InitialTableau = store->Tableau;
+    }
+    bool Solve(const LpSpec& problem) {
+        SetUp(problem);
+        state = SolveQuietly(*store, context, run.ZeroCriterion);
+        return !state.Unbounded;
+    }
+    std::string FileText() {
+        settings.ReportFile.Close();
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    ScriptedConsole console;
+    std::unique_ptr<ProblemStore> store;
+    ReportSettings settings;
+    RunSettings run;
+    ReportContext context{console, settings, run};
+    SolveState state;
+    std::string path;
+};
+
+inline std::string ReadTestData(const std::string& name) {
+    std::ifstream in(std::string(PV_TEST_DATA) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The transcript's lines after `start` characters.
+inline std::vector<std::string> Lines(const std::string& text, std::size_t start = 0) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t k = start; k < text.size(); ++k) {
+        if (text[k] == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(text[k]);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace pv::testing

@@ -1,0 +1,274 @@
+// The solution report: layout, feasibility notices, signs and the lists; and
+// the golden report files of whole solves (report, statistics, ranges).
+#include "solver/solution_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "solver/sensitivity.h"
+#include "solver/statistics.h"
+#include "tests/unit/solver/report_fixture.h"
+
+namespace pv {
+namespace {
+
+using testing::HelpExample;
+using testing::Lines;
+using testing::LpSpec;
+using testing::ReportHarness;
+
+TEST(SolutionReport, HelpExampleOnTheScreen) {
+    ReportHarness h(false, "\r");
+    ASSERT_TRUE(h.Solve(HelpExample()));
+    const std::size_t start = h.console.Transcript().size();
+    WriteSolutionReport(h.context, *h.store, h.state);
+
+    const std::vector<std::string> expected = {
+        "",
+        "MAXIMUM IN TABLEAU " + std::to_string(h.state.TableauNumber),
+        "VARIABLES:",
+        "X1          =            4.000",
+        "X2          =            2.000",
+        "X3          =            5.000",
+        "If not in list then      0.000",
+        "SLACKS:",
+        "If not in list then      0.000",
+        "OBJECTIVES:",
+        "Extra       =            0.000",
+        "Z           =           14.000",
+        "SHADOW PRICES:",
+        "COND1       =            1.667",
+        "COND2       =           -1.000",
+        "COND3       =           -0.333",
+        "If not in list then      0.000",
+        "REDUCED COST:",
+        "ENTER TO CONTINUE: ",  // after the 18th line of the section
+        "If not in list then      0.000",
+    };
+    EXPECT_EQ(Lines(h.console.Transcript(), start), expected);
+    EXPECT_TRUE(h.state.Feasible);
+    // Nothing but the report itself reaches the screen.
+    EXPECT_EQ(h.console.Transcript().find("FOUND"), std::string::npos);
+}
+
+// Shadow prices and reduced costs keep the internal minimisation's sign in both
+// directions, while the objective value is shown in the user's sign.
+TEST(SolutionReport, SignsOfAMinimisation) {
+    ReportHarness h(false, "\r");
+    ASSERT_TRUE(
+        h.Solve({{"X1", "X2", "X3"},
+                 {{"C1", {1, 1, 1}, 'G', 4}, {"C2", {1, 3, 0}, 'G', 6}, {"C3", {1, 0, 0}, 'L', 5}},
+                 {{"COST", {2, 3, 4}}},
+                 true}));
+    const std::size_t start = h.console.Transcript().size();
+    WriteSolutionReport(h.context, *h.store, h.state);
+    const auto lines = Lines(h.console.Transcript(), start);
+    const std::vector<std::string> tail(lines.begin() + 1, lines.end());
+    const std::vector<std::string> expected = {
+        "MINIMUM IN TABLEAU " + std::to_string(h.state.TableauNumber),
+        "VARIABLES:",
+        "X1          =            3.000",
+        "X2          =            1.000",
+        "If not in list then      0.000",
+        "SLACKS:",
+        "C3          =            2.000",
+        "If not in list then      0.000",
+        "OBJECTIVES:",
+        "Extra       =            0.000",
+        "COST        =            9.000",
+        "SHADOW PRICES:",
+        "C1          =           -1.500",
+        "C2          =           -0.500",
+        "If not in list then      0.000",
+        "REDUCED COST:",
+        "X3          =            2.500",
+        "ENTER TO CONTINUE: ",
+        "If not in list then      0.000",
+    };
+    EXPECT_EQ(tail, expected);
+}
+
+// An artificial still basic: its value against the zero criterion decides
+// between the two-line and the three-line notice.
+TEST(SolutionReport, ArtificialInTheBasis) {
+    struct Case {
+        Real value;
+        Real zeroCriterion;
+        bool zeroNotice;
+    };
+    const Case cases[] = {
+        {3E-6, 5E-6, true}, {5E-6, 5E-6, true}, {1E-5, 5E-6, false}, {0, 0, true}, {2, 5E-6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ReportHarness h(true);
+        ASSERT_TRUE(h.Solve(HelpExample()));
+        h.run.ZeroCriterion = c.zeroCriterion;
+        // Put Extra2 back into row 2 of the solved tableau with the case's value.
+        ProblemStore& s = *h.store;
+        s.Basis[2] = 6;
+        s.Rhs[2] = c.value;
+        WriteSolutionReport(h.context, s, h.state);
+        EXPECT_FALSE(h.state.Feasible);
+        const std::string file = h.FileText();
+        if (c.zeroNotice) {
+            EXPECT_NE(file.find("MAXIMUM IN TABLEAU " + std::to_string(h.state.TableauNumber) +
+                                "\r\n"
+                                "*** AN Extra VARIABLE WITH ZERO VALUE REMAINS IN BASIS ***\r\n"
+                                "*** CHECK YOUR PROBLEM FOR LINEAR DEPENDENCIES         ***\r\n"
+                                "*** SEE THE LAST SIMPLEX TABLEAU FOR THE SOLUTION      ***\r\n"),
+                      std::string::npos)
+                << file;
+        } else {
+            EXPECT_NE(file.find("*** AN Extra VARIABLE REMAINS IN BASIS ***\r\n"
+                                "*** MAXIMUM SOLUTION IS NOT FEASIBLE   ***\r\n"),
+                      std::string::npos)
+                << file;
+        }
+        EXPECT_EQ(file.find("VARIABLES:"), std::string::npos);
+        EXPECT_NE(h.console.Transcript().find("FOUND A NON-FEASIBLE MAXIMUM\n"), std::string::npos);
+    }
+}
+
+TEST(SolutionReport, BasicSlackUnderItsConstraintsName) {
+    ReportHarness h(false);
+    ASSERT_TRUE(h.Solve({{"X1"}, {{"COND1", {1}, 'L', 4}, {"COND2", {1}, 'L', 9}}, {{"Z", {1}}}}));
+    WriteSolutionReport(h.context, *h.store, h.state);
+    EXPECT_NE(h.console.Transcript().find("SLACKS:\nCOND2       =            5.000\n"),
+              std::string::npos)
+        << h.console.Transcript();
+}
+
+// A whole solve written to a report file: solution report, statistics and
+// sensitivity analysis, compared with a stored report. PV_UPDATE_GOLDEN=1 rewrites them.
+struct GoldenCase {
+    const char* file;
+    LpSpec problem;
+    std::string keys;                  // answers to STATISTICS and SENSITIVITY ANALYSIS
+    std::vector<std::string> console;  // lines expected on the screen, in order
+    std::function<void(ProblemStore&)> afterSolve;
+};
+
+std::vector<GoldenCase> GoldenCases() {
+    // Makes one zero entry of a column outside the initial basis inexact; the
+    // recomputation still gives 0 there, so the inaccuracy is exactly `amount`
+    // on a tableau that is otherwise exact.
+    auto perturb = [](Real amount) {
+        return [amount](ProblemStore& s) {
+            for (int k = 1; k <= s.ColumnCount; ++k) {
+                if (std::find(&s.InitialBasis[1], &s.InitialBasis[s.ConstraintCount] + 1, k) !=
+                    &s.InitialBasis[s.ConstraintCount] + 1) {
+                    continue;
+                }
+                for (int i = 1; i <= s.ConstraintCount; ++i) {
+                    if (s.Tableau[i][k] == 0) {
+                        s.Tableau[i][k] = amount;
+                        return;
+                    }
+                }
+            }
+        };
+    };
+    const LpSpec noLimit = {
+        {"X1", "X2"}, {{"C1", {1, 0}, 'E', 4}, {"C2", {0, 1}, 'L', 3}}, {{"Z", {1, 1}}}};
+    return {
+        {"help_example.txt", HelpExample(), "\ry\r", {"FOUND A FEASIBLE MAXIMUM"}, {}},
+        {"minimize.txt",
+         {{"X1", "X2", "X3"},
+          {{"C1", {1, 1, 1}, 'G', 4}, {"C2", {1, 3, 0}, 'G', 6}, {"C3", {1, 0, 0}, 'L', 5}},
+          {{"COST", {2, 3, 4}}},
+          true},
+         "\ry\r",
+         {"FOUND A FEASIBLE MINIMUM"},
+         {}},
+        {"multiple_optimum.txt",
+         {{"X1", "X2"}, {{"C1", {1, 1}, 'L', 4}, {"C2", {1, 0}, 'L', 3}}, {{"P", {1, 1}}}},
+         "n\ry\r",
+         {"FOUND A FEASIBLE MAXIMUM"},
+         {}},
+        {"contradicting.txt",
+         {{"X1", "X2"}, {{"C1", {1, 1}, 'L', 2}, {"C2", {1, 1}, 'G', 5}}, {{"Z", {1, 1}}}},
+         "\ry\r",
+         {"FOUND A NON-FEASIBLE MAXIMUM", "NOT FOR NON-FEASIBLE SOLUTIONS"},
+         {}},
+        {"redundant_equality.txt",
+         {{"X1", "X2"}, {{"C1", {1, 1}, 'E', 2}, {"C2", {2, 2}, 'E', 4}}, {{"Z", {1, 2}}}, true},
+         "\ry\r",
+         {"FOUND A NON-FEASIBLE MINIMUM", "NOT FOR NON-FEASIBLE SOLUTIONS"},
+         {}},
+        {"goal_two.txt",
+         {{"X1", "X2"},
+          {{"C1", {1, 1}, 'L', 10}, {"C2", {1, 0}, 'L', 6}},
+          {{"G1", {1, 0}}, {"G2", {0, 1}}}},
+         "\ry\r",
+         {"FOUND A FEASIBLE MAXIMUM", "NOT FOR GOAL PROGRAMMING PROBLEMS"},
+         {}},
+        {"goal_three.txt",
+         {{"X1", "X2"},
+          {{"C1", {1, 1}, 'L', 10}, {"C2", {1, 0}, 'L', 6}},
+          {{"G1", {1, 0}}, {"G2", {0, 1}}, {"G3", {1, 1}}}},
+         "\ry\r",
+         {"FOUND A FEASIBLE MAXIMUM", "NOT FOR GOAL PROGRAMMING PROBLEMS"},
+         {}},
+        {"negative_rhs.txt",
+         {{"X1", "X2"}, {{"C1", {-1, -1}, 'G', -4}, {"C2", {1, 0}, 'L', 3}}, {{"Z", {1, 2}}}},
+         "\ry\r",
+         {"INFORMATION: NEGATIVE RHS(s) PROCESSED", "FOUND A FEASIBLE MAXIMUM",
+          "NOT FOR PROBLEMS WITH NEGATIVE RHS"},
+         {}},
+        {"stars.txt",
+         {{"X1", "X2"},
+          {{"C1", {1, 0}, 'L', 100000000000000},
+           {"C2", {0, 1}, 'L', 12345678.5},
+           {"C3", {1, 1}, 'L', 100000024691357}},
+          {{"Z", {1, 1}}}},
+         "\ry\r",
+         {"FOUND A FEASIBLE MAXIMUM"},
+         {}},
+        {"no_limit.txt", noLimit, "\ry\r", {"FOUND A FEASIBLE MAXIMUM"}, {}},
+        {"inaccuracy_at_limit.txt", noLimit, "\r\r", {}, perturb(0.01)},
+        {"inaccuracy_above_limit.txt", noLimit, "\r\r", {}, perturb(0.0100001)},
+    };
+}
+
+class ReportGolden : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReportGolden, WholeReportMatchesTheStoredFile) {
+    const GoldenCase c = GoldenCases()[GetParam()];
+    SCOPED_TRACE(c.file);
+    ReportHarness h(true, c.keys);
+    ASSERT_TRUE(h.Solve(c.problem));
+    if (c.afterSolve) c.afterSolve(*h.store);
+    WriteSolutionReport(h.context, *h.store, h.state);
+    WriteStatistics(h.context, *h.store, h.state);
+    WriteSensitivityAnalysis(h.context, *h.store, h.state);
+    EXPECT_EQ(h.console.KeysLeft(), 0u);
+    const std::string report = h.FileText();
+
+    const std::string name = std::string("reports/") + c.file;
+    if (std::getenv("PV_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(std::string(PV_TEST_DATA) + "/" + name, std::ios::binary) << report;
+    }
+    EXPECT_EQ(report, testing::ReadTestData(name));
+
+    const std::vector<std::string> screen = Lines(h.console.Transcript());
+    auto at = screen.begin();
+    for (const std::string& line : c.console) {
+        at = std::find(at, screen.end(), line);
+        EXPECT_NE(at, screen.end()) << "missing on the screen: " << line << "\n"
+                                    << h.console.Transcript();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReportGolden, ::testing::Range<std::size_t>(0, 12),
+                         [](const auto& info) {
+                             std::string name = GoldenCases()[info.param].file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace pv

@@ -1,4 +1,6 @@
 // PIVOTEER: start-up, the problem cycle and the closing.
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +111,12 @@ void Solve(ReportContext& report, ProblemStore& store, int16_t tableauChoice) {
     }
 }
 
+bool IsCharacterDevice(const ShortText& name) {
+    struct stat info {};
+    const std::string path = SystemPath(name);
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 // READY at the end of the report, the file's size on the console, the close.
 void FinishReportFile(ReportContext& report) {
     Console& console = report.console;
@@ -117,6 +125,9 @@ void FinishReportFile(ReportContext& report) {
     WriteMargin(report);
     int16_t lineCount = 0;
     WriteReportLine(report, false, "READY", lineCount);
+    // A device takes every write at once, so one that refuses (a full or
+    // missing device) is known here; a disk file tells only when it is closed.
+    if (IsCharacterDevice(name) && settings.ReportFile.Flush() != 0) HaltOnDeviceError(console);
     const bool showName = !IsDeviceName(name) || UpperCaseText(name) == "NUL";
     if (showName) console.Write("FILE " + name + " READY");
     if (settings.ReportFile.Close() != 0) {

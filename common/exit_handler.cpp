@@ -116,6 +116,16 @@ uint32_t RelativeAddress(uintptr_t address) {
     return shown == 0 ? 1 : shown;  // a zero address would read as "no failure"
 }
 
+// Taken out first, so that a failure inside Restore cannot come back to it.
+void RestoreConsole() {
+    ExitState& state = State();
+    Console* console = state.console;
+    state.console = nullptr;
+    if (console != nullptr) console->Restore();
+}
+
+// Runs once, before std::exit where the program ends itself: statics made
+// after the handler was installed (a console among them) are still alive then.
 void OnExit() {
     ExitState& state = State();
     if (state.handling) return;
@@ -132,11 +142,7 @@ void OnExit() {
         state.code = 0;
         state.address = 0;
     }
-    if (state.console != nullptr) {
-        Console* console = state.console;
-        state.console = nullptr;
-        console->Restore();
-    }
+    RestoreConsole();
     std::fflush(stdout);
 }
 
@@ -217,6 +223,7 @@ void EndProgram(int exitCode) {
         std::_Exit(exitCode);
     }
     if (state.console != nullptr) state.console->Flush();
+    OnExit();
     std::exit(exitCode);
 }
 
@@ -228,11 +235,13 @@ void RunTimeFailureAt(uint16_t code, uintptr_t address) {
     ExitState& state = State();
     if (state.handling) {
         // A failure while the report is written is not reported again.
+        RestoreConsole();
         std::fflush(nullptr);
         std::_Exit(0);
     }
     state.code = code;
     state.address = RelativeAddress(address);
+    OnExit();
     std::exit(0);
 }
 

@@ -49,6 +49,13 @@ std::string Report(const std::string& code, const std::string& message,
            "\nThe error address is " + address + "\n" + Tail;
 }
 
+// Deep enough to exhaust any stack; the volatile keeps every frame.
+int Recurse(int depth) {
+    volatile char frame[512] = {};
+    frame[depth % 512] = static_cast<char>(depth);
+    return depth < 1'000'000'000 ? Recurse(depth + 1) + frame[0] : 0;
+}
+
 void WithStandardOutputOnStandardError() {
     dup2(STDERR_FILENO, STDOUT_FILENO);
 }
@@ -252,34 +259,35 @@ TEST(CheckFloatingPoint, QuietWhenNothingWasRaisedAndAfterAClear) {
 }
 
 TEST_F(ExitHandlerDeathTest, CrashSignalsAndMemoryExhaustion) {
-    EXPECT_EXIT(
-        {
-            InstallExitHandler();
-            WithStandardOutputOnStandardError();
-            std::raise(SIGSEGV);
-        },
-        ::testing::ExitedWithCode(0), Report("204", "Invalid pointer operation"));
-    EXPECT_EXIT(
-        {
-            InstallExitHandler();
-            WithStandardOutputOnStandardError();
-            std::raise(SIGBUS);
-        },
-        ::testing::ExitedWithCode(0), Report("204", "Invalid pointer operation"));
-    EXPECT_EXIT(
-        {
-            InstallExitHandler();
-            WithStandardOutputOnStandardError();
-            std::raise(SIGFPE);
-        },
-        ::testing::ExitedWithCode(0), Report("200", "Division by zero"));
-    EXPECT_EXIT(
-        {
-            InstallExitHandler();
-            WithStandardOutputOnStandardError();
-            std::get_new_handler()();  // what operator new calls when memory runs out
-        },
-        ::testing::ExitedWithCode(0), Report("203", "Heap overflow error", "\\$0000:\\$0001"));
+    struct Case {
+        const char* code;
+        const char* message;
+        void (*crash)();
+    };
+    static const Case cases[] = {
+        {"204", "Invalid pointer operation",
+         [] {
+             volatile int* wild = reinterpret_cast<volatile int*>(uintptr_t{16});
+             *wild = 1;
+         }},
+        {"204", "Invalid pointer operation", [] { Recurse(1); }},  // stack overflow
+        {"204", "Invalid pointer operation", [] { std::raise(SIGSEGV); }},
+        {"204", "Invalid pointer operation", [] { std::raise(SIGBUS); }},
+        {"200", "Division by zero", [] { std::raise(SIGFPE); }},
+        // What operator new calls when memory runs out.
+        {"203", "Heap overflow error", [] { std::get_new_handler()(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                InstallExitHandler();
+                WithStandardOutputOnStandardError();
+                c.crash();
+                std::exit(9);
+            },
+            ::testing::ExitedWithCode(0), Report(c.code, c.message))
+            << c.code;
+    }
 }
 
 TEST_F(ExitHandlerDeathTest, TerminationRestoresTheConsoleAndEndsBySignal) {

@@ -1,0 +1,84 @@
+// The problem store: the memory test at its boundary and what clearing keeps.
+#include "solver/problem_store.h"
+
+#include <gtest/gtest.h>
+
+#include "common/exit_handler.h"
+#include "console/scripted_console.h"
+#include "ending_transcript.h"
+
+namespace pv {
+namespace {
+
+using testing::EndingTranscript;
+
+TEST(ProblemStore, AvailableExactlyTheRequirementIsOutOfMemory) {
+    const int64_t required = StoreBytes();
+    const std::string transcript =
+        EndingTranscript([&](ScriptedConsole& console) { AllocateStore(console, required); });
+    EXPECT_EQ(transcript, "HEAP AVAILABLE " + std::to_string(required) + ", REQUIRED " +
+                              std::to_string(required) + "\n\aOUT OF MEMORY\n");
+}
+
+TEST(ProblemStore, OneByteMorePassesWithAnEmptyStore) {
+    ScriptedConsole console;
+    const int64_t required = StoreBytes();
+    const auto store = AllocateStore(console, required + 1);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(console.Transcript(), "HEAP AVAILABLE " + std::to_string(required + 1) +
+                                        ", REQUIRED " + std::to_string(required) + "\n");
+    EXPECT_EQ(console.BeepCount(), 0);
+    for (const ShortText& line : store->RowRecall)
+        EXPECT_TRUE(line.empty());
+    EXPECT_EQ(store->Tableau[MaxConstraints][MaxColumns], 0);
+}
+
+TEST(ProblemStore, TheMachineFigureIsShown) {
+    ScriptedConsole console;
+    const auto store = AllocateStore(console);
+    ASSERT_NE(store, nullptr);
+    std::string shown = console.Transcript();
+    std::erase(shown, '\n');  // the line is wider than the screen
+    EXPECT_EQ(shown.rfind("HEAP AVAILABLE ", 0), 0u);
+    EXPECT_TRUE(shown.ends_with(", REQUIRED " + std::to_string(StoreBytes()))) << shown;
+}
+
+TEST(ProblemStore, ClearingZeroesTheNumericRowsAtFullWidthAndKeepsTheRest) {
+    auto store = std::make_unique<ProblemStore>();
+    for (int i = 0; i <= MaxConstraints; ++i)
+        store->Tableau[i].fill(3);
+    for (int i = 0; i <= MaxLevels; ++i) {
+        store->ObjectiveRows[i].fill(4);
+        store->CriterionRows[i].fill(5);
+    }
+    store->ObjectiveValues.fill(6);
+    store->InitialTableau[MaxConstraints][MaxColumns] = 7;
+    store->Rhs[MaxConstraints] = 8;
+    store->Relations[1] = 'G';
+    store->Basis[2] = 9;
+    store->ColumnNames[MaxColumns] = "OLD";
+    store->RowRecall[RecallLines] = "C1: X1 < 5";
+
+    ClearProblem(*store);
+
+    for (int i = 1; i <= MaxConstraints; ++i) {
+        for (int j = 1; j <= MaxColumns; ++j)
+            ASSERT_EQ(store->Tableau[i][j], 0) << i << "," << j;
+    }
+    for (int i = 1; i <= MaxLevels; ++i) {
+        for (int j = 1; j <= MaxColumns; ++j) {
+            ASSERT_EQ(store->ObjectiveRows[i][j], 0) << i << "," << j;
+            ASSERT_EQ(store->CriterionRows[i][j], 0) << i << "," << j;
+        }
+        EXPECT_EQ(store->ObjectiveValues[i], 0);
+    }
+    EXPECT_EQ(store->InitialTableau[MaxConstraints][MaxColumns], 7);
+    EXPECT_EQ(store->Rhs[MaxConstraints], 8);
+    EXPECT_EQ(store->Relations[1], 'G');
+    EXPECT_EQ(store->Basis[2], 9);
+    EXPECT_EQ(store->ColumnNames[MaxColumns], "OLD");
+    EXPECT_EQ(store->RowRecall[RecallLines], "C1: X1 < 5");
+}
+
+}  // namespace
+}  // namespace pv

@@ -3,6 +3,7 @@
 #include "solver/equation_reader.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "common/exit_handler.h"
@@ -136,8 +137,7 @@ char RelationCode(char relation) {
 }
 
 // Index 1..count of `name` in a list indexed from 1, or 0.
-template <std::size_t N>
-int FindName(const std::array<ShortText, N>& names, int count, std::string_view name) {
+int FindName(std::span<const ShortText> names, int count, std::string_view name) {
     for (int i = 1; i <= count; ++i) {
         if (names[i] == name) return i;
     }
@@ -371,6 +371,26 @@ bool CheckEndWords(Reader& reader, const ShortText& name, int termCount) {
     return true;
 }
 
+// A row name must be new among the rows of its kind, for an objective also
+// among the constraints, and among the variables met so far.
+bool CheckRowName(Reader& reader, bool isConstraint, int number, const ShortText& name,
+                  int termCount) {
+    const ProblemStore& store = reader.store;
+    const std::span<const ShortText> sameKind =
+        isConstraint ? std::span<const ShortText>(store.ConstraintNames)
+                     : std::span<const ShortText>(store.ObjectiveNames);
+    if (FindName(sameKind, number - 1, name) != 0) {
+        return Fail(reader, name + " USED PREVIOUSLY");
+    }
+    if (!isConstraint && FindName(store.ConstraintNames, store.ConstraintCount, name) != 0) {
+        return Fail(reader, name + " USED PREVIOUSLY AS CONSTRAINT NAME");
+    }
+    if (FindName(store.ColumnNames, store.ColumnCount, name) != 0) {
+        return Fail(reader, name + " USED PREVIOUSLY AS VARIABLE NAME");
+    }
+    return CheckEndWords(reader, name, termCount);
+}
+
 // Reads, checks and splits one row; false when it broke a rule (at the keyboard).
 bool ReadRowTerms(Reader& reader, bool isConstraint, int number, ShortText& name, int& termCount) {
     const std::string_view row = reader.Row();
@@ -419,15 +439,7 @@ void ReadConstraints(Console& console, RunSettings& run, ProblemStore& store,
         int termCount = 0;
         if (!ReadRowTerms(reader, true, row, name, termCount)) continue;
         store.ConstraintNames[row] = name;
-        if (FindName(store.ConstraintNames, row - 1, name) != 0) {
-            Fail(reader, name + " USED PREVIOUSLY");
-            continue;
-        }
-        if (FindName(store.ColumnNames, store.ColumnCount, name) != 0) {
-            Fail(reader, name + " USED PREVIOUSLY AS VARIABLE NAME");
-            continue;
-        }
-        if (!CheckEndWords(reader, name, termCount)) continue;
+        if (!CheckRowName(reader, true, row, name, termCount)) continue;
         RegisterTerms(reader, row, termCount);
         store.ConstraintCount = static_cast<int16_t>(row);
     }
@@ -450,19 +462,7 @@ void ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
         int termCount = 0;
         if (!ReadRowTerms(reader, false, level, name, termCount)) continue;
         store.ObjectiveNames[level] = name;
-        if (FindName(store.ObjectiveNames, level - 1, name) != 0) {
-            Fail(reader, name + " USED PREVIOUSLY");
-            continue;
-        }
-        if (FindName(store.ConstraintNames, store.ConstraintCount, name) != 0) {
-            Fail(reader, name + " USED PREVIOUSLY AS CONSTRAINT NAME");
-            continue;
-        }
-        if (FindName(store.ColumnNames, store.ColumnCount, name) != 0) {
-            Fail(reader, name + " USED PREVIOUSLY AS VARIABLE NAME");
-            continue;
-        }
-        if (!CheckEndWords(reader, name, termCount)) continue;
+        if (!CheckRowName(reader, false, level, name, termCount)) continue;
 
         std::array<int, MaxVariables + 1> columns{};
         bool allKnown = true;

@@ -1,0 +1,186 @@
+// The tableau printout: whole printouts against stored report files, and the
+// screen layout of the level rows with the closing pause.
+#include "solver/tableau_printout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "lp_fixture.h"
+
+namespace pv::testing {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The solve loop with the printouts the tableaux answer asks for (2: first
+// and last, 8: all), as the driver runs it.
+void SolvePrinting(ReportContext& report, ProblemStore& store, SolveState& state, int16_t choice) {
+    state.TableauChoice = choice;
+    if (choice != 0) PrintTableau(report, store, state);
+    for (;;) {
+        TestOptimality(store, state);
+        if (state.Optimal) {
+            if (choice == 2) PrintTableau(report, store, state);
+            return;
+        }
+        etsi_avainsarake(report.console, store, state);
+        if (state.LevelAdvanced) continue;
+        FindPivotRow(report, store, state);
+        if (state.Unbounded) return;
+        PivotTableau(store, state);
+        RoundOffTableau(store, 5E-6, state.RoundOffCount);
+        if (choice == 8) PrintTableau(report, store, state);
+    }
+}
+
+struct GoldenCase {
+    const char* file;
+    LpSpec lp;
+    int16_t choice;
+    int16_t perRow;
+    int16_t margin;
+    ShortText header;
+};
+
+std::vector<GoldenCase> GoldenCases() {
+    const LpSpec goal{{"X", "Y"},
+                      {{"CAP", {1, 1}, 'L', 10}, {"GOAL", {1, 0}, 'G', 4}},
+                      {{"P1", {0, 1}}, {"P2", {1, 0}}, {"P3", {-1, 2}}},
+                      false};
+    const LpSpec big{{"BIG", "SMALL"},
+                     {{"HUGE", {1, 1}, 'L', 1E9}, {"DEEP", {1, -1}, 'G', -2E7}},
+                     {{"COST", {-3, 1}}},
+                     true};
+    const LpSpec unbounded{{"X", "Y"}, {{"R", {1, -1}, 'L', 1}}, {{"Z", {1, 1}}}, false};
+    return {
+        {"help_example_first_and_last.txt", HelpTextExample(), 2, 3, 0, "Help example"},
+        {"help_example_all_one_per_row.txt", HelpTextExample(), 8, 1, 0, ""},
+        {"goal_three_five_per_row_margin.txt", goal, 2, 5, 4, "Goals"},
+        {"stars_minimize.txt", big, 2, 3, 0, ""},
+        {"unbounded_first_and_last.txt", unbounded, 2, 3, 0, ""},
+    };
+}
+
+class TableauGolden : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(TableauGolden, PrintoutMatchesTheStoredFile) {
+    const GoldenCase c = GoldenCases()[GetParam()];
+    const std::string path = ::testing::TempDir() + "tableau_" + c.file;
+    ScreenReport report;
+    report.settings.OutputToFile = true;
+    report.settings.OutputName = path;
+    report.settings.ColumnsPerRow = c.perRow;
+    report.settings.LeftMargin = c.margin;
+    report.settings.RunStamp = "Sat-20-November-1993 14:05:09";
+    report.settings.InputName = "/work/prob.equ";
+    ASSERT_EQ(report.settings.ReportFile.Create(path), 0);
+    auto store = MakeStore(c.lp);
+    store->PageHeaderText = c.header;
+    SetUpTableau(report.console, *store, 5E-6);
+    SolveState state;
+    SolvePrinting(report.context, *store, state, c.choice);
+    ASSERT_EQ(report.settings.ReportFile.Close(), 0);
+    const std::string text = ReadFile(path);
+    std::remove(path.c_str());
+
+    const std::string golden = std::string(PV_TEST_DATA) + "/simplex/" + c.file;
+    if (std::getenv("PV_UPDATE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << text;
+    EXPECT_EQ(text, ReadFile(golden));
+    // A report on a file never pauses on the screen.
+    EXPECT_EQ(report.console.Transcript().find("ENTER TO CONTINUE"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TableauGolden, ::testing::Range<std::size_t>(0, 5),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = GoldenCases()[info.param].file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+// The last lines of the screen after a printout of the initial tableau,
+// leaving out the pause prompts.
+std::vector<std::string> ScreenTail(const LpSpec& lp, int16_t perRow, std::size_t rows) {
+    ScreenReport report;
+    report.console.AddKeys("\r\r\r\r");
+    report.settings.ColumnsPerRow = perRow;
+    auto store = MakeStore(lp);
+    SetUpTableau(report.console, *store, 5E-6);
+    SolveState state;
+    PrintTableau(report.context, *store, state);
+    std::vector<std::string> lines;
+    std::istringstream screen(report.console.Transcript());
+    for (std::string line; std::getline(screen, line);) {
+        if (line != "ENTER TO CONTINUE: ") lines.push_back(line);
+    }
+    return std::vector<std::string>(lines.end() - static_cast<long>(std::min(rows, lines.size())),
+                                    lines.end());
+}
+
+TEST(TableauPrintout, LevelRowsRunDownwardAndThePauseFollows) {
+    const LpSpec two{{"X"}, {{"R", {1}, 'L', 2}}, {{"Z", {5}}}, false};
+    EXPECT_EQ(ScreenTail(two, 3, 3), (std::vector<std::string>{
+                                         "VALUES OF OBJECTIVES",
+                                         "            Z        Extra",
+                                         "        0.000        0.000",
+                                     }));
+    // The pause prompt stands on the line after the values.
+    ScreenReport report;
+    report.console.AddKeys("\r\r\r");
+    auto store = MakeStore(two);
+    SetUpTableau(report.console, *store, 5E-6);
+    PrintTableau(report.context, *store, SolveState{});
+    const std::string& screen = report.console.Transcript();
+    EXPECT_EQ(screen.substr(screen.rfind("0.000\n") + 6), "ENTER TO CONTINUE: \n");
+
+    const LpSpec three{{"X"}, {{"R", {2}, 'L', 2}}, {{"A", {1}}, {"B", {2}}}, true};
+    EXPECT_EQ(ScreenTail(three, 3, 5), (std::vector<std::string>{
+                                           "VALUES OF OBJECTIVES",
+                                           "            B",
+                                           "            A        Extra",
+                                           "        0.000",
+                                           "        0.000        0.000",
+                                       }));
+}
+
+TEST(TableauPrintout, OnePerRowHasNoClosingPause) {
+    const LpSpec two{{"X"}, {{"R", {1}, 'L', 2}}, {{"Z", {5}}}, false};
+    ScreenReport report;
+    report.console.AddKeys("\r\r");
+    report.settings.ColumnsPerRow = 1;
+    auto store = MakeStore(two);
+    SetUpTableau(report.console, *store, 5E-6);
+    PrintTableau(report.context, *store, SolveState{});
+    const std::string& screen = report.console.Transcript();
+    // 27 counted lines: one pause after the 18th, none at the end.
+    EXPECT_EQ(screen.find("ENTER TO CONTINUE: "), screen.rfind("ENTER TO CONTINUE: "));
+    EXPECT_EQ(report.console.KeysLeft(), 1u);
+    const std::string end = "            Z\n        Extra\n        0.000\n        0.000\n";
+    EXPECT_EQ(screen.substr(screen.size() - end.size()), end);
+}
+
+TEST(TableauPrintout, UnboundedWithFirstAndLastPrintsTheLastTableauBeforeTheNotice) {
+    ScreenReport report;
+    report.console.AddKeys(std::string(20, '\r'));
+    const LpSpec unbounded{{"X", "Y"}, {{"R", {1, -1}, 'L', 1}}, {{"Z", {1, 1}}}, false};
+    auto store = MakeStore(unbounded);
+    SetUpTableau(report.console, *store, 5E-6);
+    SolveState state;
+    SolvePrinting(report.context, *store, state, 2);
+    const std::string& screen = report.console.Transcript();
+    EXPECT_TRUE(state.Unbounded);
+    EXPECT_NE(screen.find("TABLEAU 1\n"), std::string::npos);
+    const std::size_t last = screen.find("TABLEAU 2\n");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_GT(screen.find("*** UNBOUNDED MAXIMUM (IN TABLEAU 2) ***"), last);
+}
+
+}  // namespace
+}  // namespace pv::testing

@@ -267,8 +267,8 @@ TEST_F(ExitHandlerDeathTest, CrashSignalsAndMemoryExhaustion) {
     static const Case cases[] = {
         {"204", "Invalid pointer operation",
          [] {
-             volatile int* wild = reinterpret_cast<volatile int*>(uintptr_t{16});
-             *wild = 1;
+             volatile uintptr_t wild = 16;  // hidden from the optimiser
+             *reinterpret_cast<volatile int*>(wild) = 1;
          }},
         {"204", "Invalid pointer operation", [] { Recurse(1); }},  // stack overflow
         {"204", "Invalid pointer operation", [] { std::raise(SIGSEGV); }},

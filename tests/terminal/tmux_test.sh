@@ -6,48 +6,11 @@ set -u
 demo=$1
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
-# A private server per session, so that nothing waits on a server that is going away.
-sessions=0
-socket() { echo "pvterm-$$-$sessions"; }
-work=$(mktemp -d)
-tm() { tmux -L "$(socket)" -f /dev/null "$@"; }
-cleanup() {
-    for ((; sessions > 0; sessions--)); do tm kill-server >/dev/null 2>&1; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen_text() { tm capture-pane -p -t pv 2>/dev/null; }
-row() { screen_text | sed -n "${1}p" | sed 's/ *$//'; }
-fail() {
-    echo "FAIL ($TERM_NAME): $*"
-    echo "--- screen:"
-    screen_text
-    exit 1
-}
-# Waits until the screen shows the text somewhere.
-wait_for() {
-    local i
-    for ((i = 0; i < 300; i++)); do
-        screen_text | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-# Waits until screen row $1 reads $2 (trailing blanks ignored).
-wait_row() {
-    local i
-    for ((i = 0; i < 300; i++)); do
-        [[ "$(row "$1")" == "$2" ]] && return 0
-        sleep 0.1
-    done
-    fail "row $1 is '$(row "$1")', expected '$2'"
-}
-keys() { tm send-keys -t pv "$@"; }
+source "$(dirname "$0")/tmux_helpers.sh"
 
 # The program runs inside a shell that notes the terminal settings before and after.
 # ncurses keeps some memory to the end by design: no leak report on the screen.
-cat >"$work/run.sh" <<SCRIPT
+cat >"$tmux_work/run.sh" <<SCRIPT
 export ASAN_OPTIONS=detect_leaks=0
 before=\$(stty -g)
 "$demo"
@@ -57,17 +20,12 @@ echo "EXIT=\$status"
 exec sleep 600
 SCRIPT
 
-start_session() {  # columns rows TERM
-    tm kill-server >/dev/null 2>&1
-    sessions=$((sessions + 1))
-    LC_ALL=C.UTF-8 tm -u new-session -d -s pv -x "$1" -y "$2" \
-        "TERM=$3 LC_ALL=C.UTF-8 sh $work/run.sh"
-}
+start_session() { tmux_start "$1" "$2" "$3" "sh $tmux_work/run.sh"; }
 
 double_line=$(printf '═%.0s' $(seq 40))
 
-for TERM_NAME in screen tmux-256color; do
-    start_session 60 30 "$TERM_NAME"
+for TMUX_CHECK_NAME in screen tmux-256color; do
+    start_session 60 30 "$TMUX_CHECK_NAME"
 
     # The layout: title box rows 1-3, the first prompt in the work window, the status line.
     wait_row 4 "NAME: con"
@@ -116,7 +74,7 @@ for TERM_NAME in screen tmux-256color; do
 done
 
 # A terminal smaller than 40 x 25 gets one message and exit code 0.
-TERM_NAME=screen
+TMUX_CHECK_NAME=small
 start_session 39 25 screen
 wait_for "EXIT=0"
 screen_text | grep -qF "40 x 25" || fail "no message naming 40 x 25"

@@ -2,6 +2,7 @@
 #include "common/text_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -128,9 +129,16 @@ bool TextReader::IsOpen() const {
 
 int TextReader::Fill() {
     if (file_ == nullptr || ended_) return 0;
-    length_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+    // Standard input is read a byte at a time: what the text does not use
+    // stays there for the console, which reads the same descriptor.
+    const std::size_t wanted = ownsFile_ ? sizeof buffer_ : 1;
+    ssize_t got = 0;
+    do {
+        got = read(fileno(file_), buffer_, wanted);
+    } while (got < 0 && errno == EINTR);
     position_ = 0;
-    if (length_ == 0 && std::ferror(file_)) {
+    length_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (got < 0) {
         const int code = DosErrorCode(errno);
         ended_ = true;
         RunTimeFailure(code == 0 ? 100 : static_cast<uint16_t>(code));

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,41 @@ TEST_F(TextFiles, OpenFailuresGiveDosCodes) {
     ShortText line;
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_FALSE(reader.ReadLine(line));
+}
+
+TEST_F(TextFiles, StandardInputLeavesTheRestForTheConsole) {
+    const int saved = dup(STDIN_FILENO);
+    const int script = open(Make("script.txt", "X1 < 3\r\nEND\nY\r\n").c_str(), O_RDONLY);
+    ASSERT_EQ(dup2(script, STDIN_FILENO), STDIN_FILENO);
+    close(script);
+    {
+        TextReader reader;
+        ASSERT_EQ(reader.Open("CON"), 0);
+        ShortText line;
+        ASSERT_TRUE(reader.ReadLine(line));
+        EXPECT_EQ(line, "X1 < 3");
+        ASSERT_TRUE(reader.ReadLine(line));
+        EXPECT_EQ(line, "END");
+    }
+    std::string rest(16, '\0');
+    rest.resize(std::max<ssize_t>(read(STDIN_FILENO, rest.data(), rest.size()), 0));
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    EXPECT_EQ(rest, "Y\r\n");
+}
+
+TEST(TextReaderDeathTest, AReadFailureIsARunTimeFailure) {
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            TextReader reader;
+            if (reader.Open("/proc/self/mem") != 0) std::exit(9);  // unreadable at offset 0
+            ShortText line;
+            reader.ReadLine(line);
+            std::exit(8);
+        },
+        ::testing::ExitedWithCode(0),
+        "A runtime error number 160 has occurred\nDevice write fault");
 }
 
 TEST(DosErrorCode, MapsErrnoValues) {

@@ -193,7 +193,7 @@ PathParts SplitPath(const ShortText& fullPath) {
 }
 
 bool SameFile(const ShortText& a, const ShortText& b) {
-    if (FullPath(a) == FullPath(b)) return true;
+    if (FullPath(a) == FullPath(b) || (IsConsoleName(a) && IsConsoleName(b))) return true;
     struct stat first {
     }, second{};
     return StatOf(a, first) && StatOf(b, second) && first.st_dev == second.st_dev &&

@@ -222,6 +222,7 @@ TEST_F(InTempDirectory, ExistenceSizeAndSameFile) {
     EXPECT_FALSE(SameFile("five.txt", "empty.txt"));
     EXPECT_FALSE(SameFile("missing.txt", "other.txt"));
     EXPECT_TRUE(SameFile("NUL", "nul"));
+    EXPECT_TRUE(SameFile("CON", "con"));
 }
 
 TEST_F(InTempDirectory, PrinterReadiness) {

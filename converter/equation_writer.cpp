@@ -18,6 +18,7 @@ class RowLines {
 
     void Start(std::string_view name) {
         indent_ = name.size() + 1;
+        termsOnLine_ = 0;
         line_.assign(name);
         line_.append(": ");
         lineStart_ = line_.size();
@@ -30,7 +31,11 @@ class RowLines {
         sink_(line_);
         line_.assign(indent_, ' ');
         lineStart_ = line_.size();
+        termsOnLine_ = 0;
     }
+
+    int TermsOnLine() const { return termsOnLine_; }
+    void CountTerm() { ++termsOnLine_; }
 
     // Appends a piece, leaving room for `reserve` more characters. A piece too
     // long for any line is cut: the solver joins continued lines without blanks.
@@ -55,6 +60,7 @@ class RowLines {
     std::string& line_;
     std::size_t indent_ = 0;
     std::size_t lineStart_ = 0;
+    int termsOnLine_ = 0;
 };
 
 struct RowText {
@@ -72,7 +78,7 @@ void WriteRow(const MpsStore& store, const RowText& row, bool zeroesIncluded, in
     int next = 0;
     while (next < store.columnCount && !written(next))
         ++next;
-    int j = 0;
+    int j = 0;  // terms of the row so far
     while (next < store.columnCount) {
         const int k = next;
         ++next;
@@ -90,11 +96,16 @@ void WriteRow(const MpsStore& store, const RowText& row, bool zeroesIncluded, in
         }
         term.append(store.columnNames[k]);
 
+        // A line holds TermsPerLine terms; one that would run past the limit
+        // starts a new line early, and the count starts again there.
         if (j > 0) {
             const std::size_t after = last ? row.tail.size() : Continuation.size();
-            if (j % termsPerLine == 0 || !lines.Fits(term.size() + after)) lines.Continue();
+            if (lines.TermsOnLine() == termsPerLine || !lines.Fits(term.size() + after)) {
+                lines.Continue();
+            }
         }
         ++j;
+        lines.CountTerm();
         if (last && lines.Fits(term.size() + row.tail.size())) {
             lines.Append(term, 0);
             lines.Append(row.tail, 0);

@@ -80,8 +80,11 @@ TEST(EquationWriter, EveryLineFitsTheSolverLimit) {
     EXPECT_EQ(lines[0],
               "ROWNAME: -123456789.12300000000COLUMN1 -123456789.12300000000COLUMN2 "
               "-123456789.12300000000COLUMN3 -123456789.12300000000COLUMN4 &");
-    EXPECT_EQ(lines[1].substr(0, 9), "         ");
-    EXPECT_EQ(lines[2].substr(lines[2].size() - 5), " < 10");
+    // the count of five starts again on the line the limit opened
+    EXPECT_EQ(lines[1],
+              "         -123456789.12300000000COLUMN5 -123456789.12300000000COLUMN6 "
+              "-123456789.12300000000COLUMN7 < 10");
+    EXPECT_EQ(lines[2], "END");
 
     // A title line is cut to fit.
     const Lines titled = Written("NAME " + std::string(200, 'T') + "\n");

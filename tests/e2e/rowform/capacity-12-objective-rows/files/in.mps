@@ -1,0 +1,13 @@
+ROWS
+ N Z1
+ N Z2
+ N Z3
+ N Z4
+ N Z5
+ N Z6
+ N Z7
+ N Z8
+ N Z9
+ N Z10
+ N Z11
+ N Z12

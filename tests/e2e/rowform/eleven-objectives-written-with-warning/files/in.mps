@@ -1,0 +1,26 @@
+ROWS
+ L C1
+ N Z1
+ N Z2
+ N Z3
+ N Z4
+ N Z5
+ N Z6
+ N Z7
+ N Z8
+ N Z9
+ N Z10
+ N Z11
+COLUMNS
+ X1 C1 1
+ X1 Z1 1
+ X1 Z2 2
+ X1 Z3 3
+ X1 Z4 4
+ X1 Z5 5
+ X1 Z6 6
+ X1 Z7 7
+ X1 Z8 8
+ X1 Z9 9
+ X1 Z10 10
+ X1 Z11 11

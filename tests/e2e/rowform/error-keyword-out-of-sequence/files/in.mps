@@ -1,0 +1,6 @@
+ROWS
+ L R1
+COLUMNS
+ X1 R1 1
+RHS
+ RHS R1 5

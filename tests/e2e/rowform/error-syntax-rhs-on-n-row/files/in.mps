@@ -1,0 +1,7 @@
+ROWS
+ N Z
+ L R1
+COLUMNS
+ X1 R1 1
+RHS
+ B Z 1

@@ -1,0 +1,5 @@
+ROWS
+ N Z
+ L R1
+COLUMNS
+ X1,R1,1,Z,2

@@ -1,0 +1,14 @@
+ROWS
+ N C1
+ L C1
+ L X1
+ L END
+COLUMNS
+ X1 C1 1
+ 2Y C1 3
+ A#B X1 1
+ XSLACK END 1
+ Q C1 1
+ Q C1 0
+ W C1 0
+ W C1 0

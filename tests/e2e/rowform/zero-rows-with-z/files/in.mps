@@ -1,0 +1,9 @@
+ROWS
+ N Z
+ E C1
+ L C2
+COLUMNS
+ X1 C2 1
+ X2 Z 0.0
+RHS
+ B C1 3

@@ -158,18 +158,18 @@ int StreamConsole::NextByte(int timeoutMs) {
         } while (ready < 0 && errno == EINTR);
         if (ready == 0) return NoByteYet;
     }
-    unsigned char buffer[4096];
+    // One byte at a time: a problem read from CON takes the following lines of
+    // standard input itself, so the console must not have swallowed them.
+    unsigned char byte = 0;
     ssize_t count;
     do {
-        count = ::read(in_, buffer, sizeof buffer);
+        count = ::read(in_, &byte, 1);
     } while (count < 0 && errno == EINTR);
     if (count <= 0) {
         inputEnded_ = true;
         return EndOfBytes;
     }
-    for (ssize_t i = 1; i < count; ++i)
-        bytes_.push_back(buffer[i]);
-    return buffer[0];
+    return byte;
 }
 
 bool StreamConsole::DecodeKey(int timeoutMs) {

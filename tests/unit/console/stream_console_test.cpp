@@ -31,8 +31,9 @@ class StreamFixture {
         std::fclose(out_);
     }
     StreamConsole& console() { return *console_; }
+    // What is on standard output so far; a row still being edited is not.
     std::string Output() {
-        console_->Flush();
+        std::fflush(out_);
         std::string text;
         std::rewind(out_);
         for (int c; (c = std::fgetc(out_)) != EOF;)
@@ -55,8 +56,8 @@ class StreamFixture {
 TEST(StreamConsoleOutput, WrapsAfterTheFortiethColumnLikeTheScreen) {
     StreamFixture f("");
     f.console().Write(std::string(45, 'a'));
-    f.console().WriteLineEnd();
-    EXPECT_EQ(f.Output(), std::string(40, 'a') + "\n" + std::string(5, 'a') + "\n");
+    f.console().Flush();
+    EXPECT_EQ(f.Output(), std::string(40, 'a') + "\n" + std::string(5, 'a'));
 }
 
 TEST(StreamConsoleOutput, FullRowThenLineEndLeavesAnEmptyLine) {

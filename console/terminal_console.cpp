@@ -16,6 +16,7 @@
 #include "common/exit_handler.h"
 #include "common/short_text.h"
 #include "console/stream_console.h"
+#include "console/text_screen.h"
 
 // The wide-character interface, with functions instead of macros so that
 // names such as clear() and erase() do not leak into C++ code.
@@ -27,8 +28,8 @@ namespace pv {
 
 namespace {
 
-constexpr int Rows = 25;
-constexpr int Columns = 40;
+constexpr int Rows = TextScreen::Rows;
+constexpr int Columns = TextScreen::Columns;
 constexpr int EscapeDelayMs = 25;
 
 // Curses numbers the eight base colours differently from the PC palette.
@@ -146,31 +147,20 @@ class TerminalConsole final : public Console {
     void Restore() override;
 
   private:
-    struct Cell {
-        unsigned char ch = ' ';
-        int text = 7;
-        int background = 0;
-    };
-
     TerminalConsole(SCREEN* screen, WINDOW* window);
     void SetUpColors();
     void Paint(int row, int column);
-    void PaintAll();
     void Present();
-    void NewLine();
     bool ReadInput(bool wait);
     void EndCurses();
     void WriteWindowToStandardOutput() const;
 
-    SCREEN* screen_;
+    SCREEN* terminal_;
     WINDOW* window_;
     std::unique_ptr<StreamConsole> streams_;  // once curses has ended
 
-    std::array<std::array<Cell, Columns>, Rows> cells_{};
+    TextScreen screen_;
     std::array<wchar_t, 256> glyphs_{};
-    int left_ = 1, top_ = 1, right_ = Columns, bottom_ = Rows;
-    int row_ = 1, column_ = 1;
-    int text_ = 7, background_ = 0;
     bool colors_ = false;
     bool sixteenColors_ = false;
     CursorShape shape_;
@@ -178,7 +168,7 @@ class TerminalConsole final : public Console {
 };
 
 TerminalConsole::TerminalConsole(SCREEN* screen, WINDOW* window)
-    : screen_(screen), window_(window) {
+    : terminal_(screen), window_(window) {
     for (int b = 0; b < 256; ++b) {
         glyphs_[static_cast<std::size_t>(b)] =
             b == 0 ? L' ' : FirstCodePoint(Cp437ToUtf8(std::string(1, static_cast<char>(b))));
@@ -233,8 +223,7 @@ void TerminalConsole::SetUpColors() {
 }
 
 void TerminalConsole::Paint(int row, int column) {
-    const Cell& cell =
-        cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    const TextScreen::Cell& cell = screen_.At(row, column);
     const int bright = cell.text >= 8 ? 8 : 0;
     const short fg = CursesBase[static_cast<std::size_t>(cell.text & 7)];
     const short bg = CursesBase[static_cast<std::size_t>(cell.background & 7)];
@@ -246,108 +235,65 @@ void TerminalConsole::Paint(int row, int column) {
         if (bright != 0) attributes |= A_BOLD;
         if (colors_) pair = static_cast<short>(bg * 8 + (7 - fg));
     }
-    const wchar_t glyph[2] = {glyphs_[cell.ch], L'\0'};
+    const wchar_t glyph[2] = {glyphs_[static_cast<unsigned char>(cell.ch)], L'\0'};
     cchar_t character;
     setcchar(&character, glyph, attributes, pair, nullptr);
     // The bottom-right cell cannot advance the cursor; the cell is drawn anyway.
     mvwadd_wch(window_, row - 1, column - 1, &character);
 }
 
-void TerminalConsole::PaintAll() {
+// Draws the rows that changed and puts the cursor where the screen has it.
+void TerminalConsole::Present() {
+    const auto changed = screen_.TakeChangedRows();
     for (int r = 1; r <= Rows; ++r) {
+        if (!changed.test(static_cast<std::size_t>(r - 1))) continue;
         for (int c = 1; c <= Columns; ++c)
             Paint(r, c);
     }
-}
-
-void TerminalConsole::Present() {
-    wmove(window_, row_ - 1, column_ - 1);
+    wmove(window_, screen_.Row() - 1, screen_.Column() - 1);
     wrefresh(window_);
 }
 
 void TerminalConsole::SelectTextMode() {
     if (streams_) return streams_->SelectTextMode();
-    left_ = 1;
-    top_ = 1;
-    right_ = Columns;
-    bottom_ = Rows;
-    text_ = 7;
-    background_ = 0;
-    ClearWindow();
+    screen_.SelectTextMode();
+    Present();
 }
 
 void TerminalConsole::SetWindow(int left, int top, int right, int bottom) {
     if (streams_) return streams_->SetWindow(left, top, right, bottom);
-    if (left < 1 || top < 1 || right > Columns || bottom > Rows || left > right || top > bottom) {
-        return;  // the text screen ignores a window that does not fit
-    }
-    left_ = left;
-    top_ = top;
-    right_ = right;
-    bottom_ = bottom;
-    row_ = top_;
-    column_ = left_;
+    screen_.SetWindow(left, top, right, bottom);
 }
 
 void TerminalConsole::ClearWindow() {
     if (streams_) return streams_->ClearWindow();
-    for (int r = top_; r <= bottom_; ++r) {
-        for (int c = left_; c <= right_; ++c) {
-            cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] =
-                Cell{' ', text_, background_};
-            Paint(r, c);
-        }
-    }
-    row_ = top_;
-    column_ = left_;
+    screen_.ClearWindow();
     Present();
 }
 
 void TerminalConsole::SetTextColor(int color) {
     if (streams_) return streams_->SetTextColor(color);
-    text_ = color & 15;
+    screen_.SetTextColor(color);
 }
 
 void TerminalConsole::SetBackgroundColor(int color) {
     if (streams_) return streams_->SetBackgroundColor(color);
-    background_ = color & 7;
+    screen_.SetBackgroundColor(color);
 }
 
 int TerminalConsole::CurrentRow() {
     if (streams_) return streams_->CurrentRow();
-    return row_ - top_ + 1;
+    return screen_.WindowRow();
 }
 
 int TerminalConsole::CurrentColumn() {
     if (streams_) return streams_->CurrentColumn();
-    return column_ - left_ + 1;
+    return screen_.WindowColumn();
 }
 
 void TerminalConsole::MoveToColumn(int column) {
     if (streams_) return streams_->MoveToColumn(column);
-    column_ = left_ + column - 1;
-    if (column_ < left_) column_ = left_;
-    if (column_ > right_) column_ = right_;
-}
-
-void TerminalConsole::NewLine() {
-    column_ = left_;
-    if (row_ < bottom_) {
-        ++row_;
-        return;
-    }
-    for (int r = top_; r < bottom_; ++r) {
-        for (int c = left_; c <= right_; ++c) {
-            cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] =
-                cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)];
-            Paint(r, c);
-        }
-    }
-    for (int c = left_; c <= right_; ++c) {
-        cells_[static_cast<std::size_t>(bottom_ - 1)][static_cast<std::size_t>(c - 1)] =
-            Cell{' ', text_, background_};
-        Paint(bottom_, c);
-    }
+    screen_.MoveToColumn(column);
 }
 
 void TerminalConsole::Write(std::string_view text) {
@@ -355,16 +301,8 @@ void TerminalConsole::Write(std::string_view text) {
     for (const char c : text) {
         if (c == '\a') {
             beep();
-            continue;
-        }
-        cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
-            Cell{static_cast<unsigned char>(c), text_, background_};
-        Paint(row_, column_);
-        // Writing in the window's last column moves on to the next row.
-        if (column_ >= right_) {
-            NewLine();
         } else {
-            ++column_;
+            screen_.Put(c);
         }
     }
     Present();
@@ -372,7 +310,7 @@ void TerminalConsole::Write(std::string_view text) {
 
 void TerminalConsole::WriteLineEnd() {
     if (streams_) return streams_->WriteLineEnd();
-    NewLine();
+    screen_.LineEnd();
     Present();
 }
 
@@ -393,7 +331,6 @@ bool TerminalConsole::ReadInput(bool wait) {
                 return true;
             case KEY_RESIZE:
                 clearok(curscr, TRUE);
-                PaintAll();
                 Present();
                 return false;
             default:
@@ -462,11 +399,12 @@ bool TerminalConsole::ReadStandardLine(std::string& line) {
         if (key == Key::Extended) {
             ReadKey();
         } else if (key == Key::BackSpace) {
-            if (!line.empty() && column_ > left_) {
+            if (!line.empty() && screen_.WindowColumn() > 1) {
                 line.pop_back();
-                --column_;
+                const int column = screen_.WindowColumn() - 1;
+                screen_.MoveToColumn(column);
                 Write(" ");
-                --column_;
+                screen_.MoveToColumn(column);
                 Present();
             }
         } else if (key >= 32 && key != 127) {
@@ -506,28 +444,28 @@ void TerminalConsole::EndCurses() {
     curs_set(1);
     delwin(window_);
     endwin();
-    delscreen(screen_);
+    delscreen(terminal_);
 }
 
 // The normal screen gets the rows of the window in force, so that what was last
 // on the screen (the DATE and ELAPSED lines) can still be read.
 void TerminalConsole::WriteWindowToStandardOutput() const {
-    std::array<std::string, Rows> rows;
-    int first = 0, last = -1;
-    for (int r = top_; r <= bottom_; ++r) {
-        std::string text;
-        for (int c = left_; c <= right_; ++c)
-            text.push_back(static_cast<char>(
-                cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)].ch));
-        text.erase(text.find_last_not_of(' ') + 1);
-        if (!text.empty()) {
-            if (last < 0) first = r;
-            last = r;
-        }
-        rows[static_cast<std::size_t>(r - 1)] = std::move(text);
-    }
-    for (int r = first; r <= last && last >= 0; ++r) {
-        std::fputs(Cp437ToUtf8(rows[static_cast<std::size_t>(r - 1)]).c_str(), stdout);
+    const TextScreen::Window& window = screen_.CurrentWindow();
+    const auto text = [&](int row) {
+        std::string line =
+            screen_.RowText(row).substr(static_cast<std::size_t>(window.left - 1),
+                                        static_cast<std::size_t>(window.right - window.left + 1));
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    };
+    int first = window.top;
+    int last = window.bottom;
+    while (first <= last && text(first).empty())
+        ++first;
+    while (last >= first && text(last).empty())
+        --last;
+    for (int r = first; r <= last; ++r) {
+        std::fputs(Cp437ToUtf8(text(r)).c_str(), stdout);
         std::fputc('\n', stdout);
     }
     std::fflush(stdout);

@@ -125,16 +125,16 @@ IntegerAnswer AskInteger(Console& console, RunSettings& run, const ShortText& qu
 int16_t AskTableaux(Console& console, RunSettings& run) {
     FlushKeyboard(console);
     for (;;) {
-        ShortText answer = AskLine(console, run, "TABLEAUX: N(one)/t(wo)/a(ll)? ", ShortText());
+        const ShortText answer =
+            AskLine(console, run, "TABLEAUX: N(one)/t(wo)/a(ll)? ", ShortText());
         if (answer == "?") {
             WriteHelp(console, run.Colors, HelpTopic::Tableaux);
             continue;
         }
-        if (answer.empty()) answer = "N";
-        answer = UpperCaseText(answer);
-        if (answer == "N") return 0;
-        if (answer == "T") return 2;
-        if (answer == "A") {
+        const ShortText choice = answer.empty() ? ShortText("N") : UpperCaseText(answer);
+        if (choice == "N") return 0;
+        if (choice == "T") return 2;
+        if (choice == "A") {
             if (AskYesNoHelped(console, run, "ARE YOU QUITE SURE", '-')) return 8;
             continue;
         }

@@ -13,7 +13,8 @@ class Console;
 
 // Installs the handler (at-exit and the crash signals). First thing in main.
 void InstallExitHandler();
-// The console the report goes to and that is restored at the end.
+// The console the report goes to and that is restored at the end. A console
+// that goes away before the program ends must be taken back with nullptr.
 void SetExitConsole(Console* console);
 
 // Ends the program with the exit code; the handler runs.

@@ -163,19 +163,20 @@ TEST(LineEditor, CtrlCEmptiesTheResultSetsTheFlagAndEndsNoLine) {
     EXPECT_EQ(console.GetCursorShape().start, CursorShape{}.start);
 }
 
-TEST(LineEditor, StreamTranscriptShowsPromptAndFinalAnswerOnOneLine) {
+// The same editor on standard input and output: the keys as a terminal sends
+// them, and one transcript line with the prompt and the final answer.
+std::string EditOnStreams(const std::string& prompt, const std::string& recall,
+                          const std::string& defaultText, const std::string& keys,
+                          ShortText& result) {
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const std::string keys = "x\x1b[D\x1b[2~y\r";  // x, Left, Insert, y over the x
-    ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     close(fds[1]);
     std::FILE* out = std::tmpfile();
     {
         StreamConsole console(fds[0], out);
-        ShortText result;
         bool abortRequested = false;
-        EDREABLN(console, "FILE: ", "", "con", 39, result, abortRequested);
-        EXPECT_EQ(result, "ycon");
+        EDREABLN(console, prompt, recall, defaultText, 39, result, abortRequested);
         console.Flush();
     }
     std::rewind(out);
@@ -184,7 +185,26 @@ TEST(LineEditor, StreamTranscriptShowsPromptAndFinalAnswerOnOneLine) {
         text.push_back(static_cast<char>(c));
     std::fclose(out);
     close(fds[0]);
-    EXPECT_EQ(text, "FILE: ycon\n");
+    return text;
+}
+
+TEST(LineEditor, StreamTranscriptShowsPromptAndFinalAnswerOnOneLine) {
+    struct Case {
+        const char* prompt;
+        std::string recall, defaultText, keys, result;
+    };
+    const Case cases[] = {
+        {"FILE: ", "", "con", "\r", "con"},
+        {"FILE: ", "", "con", "x\x1b[D\x1b[2~y\r", "ycon"},             // x, Left, Insert, y over x
+        {"FILE: ", "", "con", std::string("\x1b") + "abc\b\b\r", "a"},  // Esc, abc, BackSpace twice
+        {Continue, TwentyFive, "", "\x1b[A\r", TwentyFive.substr(0, 20)},  // Up
+    };
+    for (const Case& c : cases) {
+        ShortText result;
+        const std::string text = EditOnStreams(c.prompt, c.recall, c.defaultText, c.keys, result);
+        EXPECT_EQ(result, c.result) << c.keys;
+        EXPECT_EQ(text, c.prompt + c.result + "\n") << c.keys;
+    }
 }
 
 // A console that, when the program ends, shows what it holds on standard error

@@ -16,7 +16,7 @@ namespace pv {
 int DosErrorCode(int errnoValue, const std::string& path = {});
 
 class TextReader {
-public:
+  public:
     TextReader() = default;
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
@@ -33,7 +33,7 @@ public:
     bool AtEnd();
     void Close();
 
-private:
+  private:
     int Fill();
     int Peek();
     int Get();
@@ -48,7 +48,7 @@ private:
 };
 
 class TextWriter {
-public:
+  public:
     TextWriter() = default;
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
@@ -69,7 +69,7 @@ public:
     // Flushes and closes; 0 or a DOS error code.
     int Close();
 
-private:
+  private:
     // Keeps the first failure only.
     void Remember(int errnoValue);
 

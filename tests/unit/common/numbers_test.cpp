@@ -71,7 +71,7 @@ TEST(ParseNumber, IntegerPartOfAtMost38Digits) {
     EXPECT_TRUE(ParseNumber("0." + std::string(300, '3')).valid);
 }
 
-TEST(ParseNumber, AccumulatesInTheDesignedOrder) {
+TEST(ParseNumber, IntegerLeftToRightFractionFromTheBack) {
     // Integer part value*10+digit left to right; fraction from the last digit back.
     const auto expected = [](const std::string& whole, const std::string& fraction) {
         Real value = 0;

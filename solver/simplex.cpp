@@ -33,6 +33,19 @@ void Eliminate(TableauRow& row, const TableauRow& pivot, Real f, int n) {
         target[j] = target[j] - source[j] * f;
 }
 
+// Sets the non-zero values below the criterion in magnitude to zero and
+// returns how many; written without branches so that it vectorises.
+uint32_t RoundOffValues(Real* values, int count, Real zeroCriterion) {
+    uint32_t zeroed = 0;
+    for (int k = 0; k < count; ++k) {
+        const Real v = values[k];
+        const bool small = v != 0 && std::fabs(v) < zeroCriterion;
+        zeroed += small;
+        values[k] = small ? 0 : v;
+    }
+    return zeroed;
+}
+
 // An order-free key of the set of basic columns.
 uint64_t ColumnKey(int column) {
     uint64_t z = static_cast<uint64_t>(column) * 0x9E3779B97F4A7C15ULL;
@@ -242,22 +255,14 @@ void PivotTableau(ProblemStore& s, SolveState& state) {
 
 void RoundOffTableau(ProblemStore& s, Real zeroCriterion, int32_t& roundOffCount) {
     uint32_t count = 0;
-    const auto roundOff = [zeroCriterion, &count](Real& v) {
-        if (v != 0 && std::fabs(v) < zeroCriterion) {
-            v = 0;
-            ++count;
-        }
-    };
     const int n = s.ColumnCount;
     for (int i = 1; i <= s.ConstraintCount; ++i) {
-        roundOff(s.Rhs[i]);
-        for (int j = 1; j <= n; ++j)
-            roundOff(s.Tableau[i][j]);
+        count += RoundOffValues(&s.Rhs[i], 1, zeroCriterion);
+        count += RoundOffValues(s.Tableau[i].data() + 1, n, zeroCriterion);
     }
     for (int l = 1; l <= s.LevelCount; ++l) {
-        roundOff(s.ObjectiveValues[l]);
-        for (int j = 1; j <= n; ++j)
-            roundOff(s.CriterionRows[l][j]);
+        count += RoundOffValues(&s.ObjectiveValues[l], 1, zeroCriterion);
+        count += RoundOffValues(s.CriterionRows[l].data() + 1, n, zeroCriterion);
     }
     // The counter is 32 bits wide and wraps like one.
     roundOffCount = static_cast<int32_t>(static_cast<uint32_t>(roundOffCount) + count);

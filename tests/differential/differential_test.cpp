@@ -1,0 +1,150 @@
+// The engine against glpsol on seeded random problems: the same status
+// (optimal, infeasible, unbounded) and the same optimum to a relative 1E-6.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "random_lp.h"
+
+extern char** environ;
+
+namespace pv::testing {
+namespace {
+
+enum class Status { Optimal, Infeasible, Unbounded, Unknown };
+
+const char* StatusName(Status status) {
+    switch (status) {
+        case Status::Optimal:
+            return "optimal";
+        case Status::Infeasible:
+            return "infeasible";
+        case Status::Unbounded:
+            return "unbounded";
+        default:
+            return "unknown";
+    }
+}
+
+struct Outcome {
+    Status status = Status::Unknown;
+    Real objective = 0;
+    bool unboundedNotice = false;  // the engine said unbounded
+};
+
+// Runs glpsol without a shell; its screen output goes to /dev/null.
+int RunGlpsol(const std::string& lpPath, const std::string& solutionPath) {
+    std::vector<std::string> words{"glpsol", "--lp", lpPath, "--nopresol", "-w", solutionPath};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "glpsol", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The "s bas rows columns primal dual objective" line of glpsol's solution.
+Outcome GlpsolOutcome(const LpSpec& lp, const std::string& stem) {
+    const std::string lpPath = stem + ".lp";
+    const std::string solutionPath = stem + ".sol";
+    std::ofstream(lpPath) << CplexLpText(lp);
+    Outcome outcome;
+    if (RunGlpsol(lpPath, solutionPath) != 0) return outcome;
+    std::ifstream solution(solutionPath);
+    for (std::string line; std::getline(solution, line);) {
+        if (line.rfind("s bas ", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        int rows = 0, columns = 0;
+        char primal = 0, dual = 0;
+        fields >> rows >> columns >> primal >> dual >> outcome.objective;
+        if (primal == 'f' && dual == 'f') outcome.status = Status::Optimal;
+        if (primal == 'n') outcome.status = Status::Infeasible;
+        if (primal == 'f' && dual == 'n') outcome.status = Status::Unbounded;
+    }
+    std::remove(lpPath.c_str());
+    std::remove(solutionPath.c_str());
+    return outcome;
+}
+
+Outcome EngineOutcome(const LpSpec& lp, Real zeroCriterion) {
+    auto store = MakeStore(lp);
+    ScreenReport report;
+    const SolveState state = SetUpAndSolve(*store, report.context, zeroCriterion);
+    Outcome outcome;
+    // The Extra level holds the sum of the artificial values.
+    const bool feasible = store->ObjectiveValues[1] <= 1E-6;
+    outcome.unboundedNotice = state.Unbounded;
+    if (!feasible) {
+        outcome.status = Status::Infeasible;
+    } else if (state.Unbounded) {
+        outcome.status = Status::Unbounded;
+    } else {
+        outcome.status = Status::Optimal;
+        outcome.objective = lp.minimize ? store->ObjectiveValues[2] : -store->ObjectiveValues[2];
+    }
+    return outcome;
+}
+
+void ExpectAgreement(const Outcome& ours, const Outcome& peer, Real tolerance, uint64_t seed,
+                     Real zeroCriterion) {
+    EXPECT_EQ(StatusName(ours.status), StatusName(peer.status))
+        << "seed " << seed << ", zero criterion " << zeroCriterion;
+    if (ours.status != Status::Optimal || peer.status != Status::Optimal) return;
+    const Real scale = std::max({1.0, std::fabs(ours.objective), std::fabs(peer.objective)});
+    EXPECT_LE(std::fabs(ours.objective - peer.objective), tolerance * scale)
+        << "seed " << seed << ", zero criterion " << zeroCriterion << ": " << ours.objective
+        << " against " << peer.objective;
+}
+
+// With the finest zero criterion the command line allows, every optimum
+// agrees to 1E-6. The default criterion (5E-6, an absolute threshold) gives
+// up some accuracy on the large problems with fractional data, as designed:
+// there the optimum must agree to 1E-3.
+TEST(Differential, EngineAgreesWithGlpsol) {
+    constexpr uint64_t Problems = 400;
+    constexpr Real Finest = 5E-11;
+    constexpr Real Default = 5E-6;
+    const std::string stem = ::testing::TempDir() + "pv_differential_" + std::to_string(getpid());
+    int counts[4] = {};
+    int unboundedWhileInfeasible = 0;
+    for (uint64_t seed = 1; seed <= Problems; ++seed) {
+        const LpShape shape = ShapeOf(seed);
+        const LpSpec lp = RandomLp(seed, shape);
+        const Outcome peer = GlpsolOutcome(lp, stem);
+        ASSERT_NE(peer.status, Status::Unknown) << "glpsol gave no verdict on seed " << seed;
+        ++counts[static_cast<int>(peer.status)];
+
+        const Outcome finest = EngineOutcome(lp, Finest);
+        ExpectAgreement(finest, peer, 1E-6, seed, Finest);
+        const Outcome standard = EngineOutcome(lp, Default);
+        ExpectAgreement(standard, peer, shape.rows <= 30 ? 1E-6 : 1E-3, seed, Default);
+        if (standard.status == Status::Infeasible && standard.unboundedNotice) {
+            ++unboundedWhileInfeasible;
+        }
+    }
+    std::printf(
+        "%llu problems: %d optimal, %d infeasible, %d unbounded; "
+        "%d infeasible ones ended on an unbounded lower level\n",
+        static_cast<unsigned long long>(Problems), counts[0], counts[1], counts[2],
+        unboundedWhileInfeasible);
+    // The mix must really exercise every ending.
+    EXPECT_GT(counts[0], 40);
+    EXPECT_GT(counts[1], 40);
+    EXPECT_GT(counts[2], 40);
+}
+
+}  // namespace
+}  // namespace pv::testing

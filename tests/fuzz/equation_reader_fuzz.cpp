@@ -42,7 +42,9 @@ void CheckWithinCapacity(const pv::ProblemStore& store) {
 
 // The build links every call of pv::EndProgram(int) here (-Wl,--wrap): each
 // designed refusal ends one input instead of the fuzzing process.
-extern "C" [[noreturn]] void __wrap__ZN2pv10EndProgramEi(int) { throw ProgramEnded{}; }
+extern "C" [[noreturn]] void __wrap__ZN2pv10EndProgramEi(int) {
+    throw ProgramEnded{};
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const auto store = std::make_unique<pv::ProblemStore>();

@@ -330,6 +330,48 @@ TEST_F(EquationReaderTest, AnyLineEndAndUtf8OrCodePage437Letters) {
     EXPECT_EQ(store_->ObjectiveRows[1][1], 1);
 }
 
+TEST_F(EquationReaderTest, HostileFilesEndWithADesignedMessage) {
+    std::string binary;
+    for (int round = 0; round < 4; ++round) {
+        for (int code = 0; code < 256; ++code)
+            binary += static_cast<char>((code * 37 + round) % 256);
+    }
+    std::string rows;
+    std::string marks;
+    for (int i = 0; i < 10000; ++i) {
+        rows += "+X1&\n";
+        marks += "&\n";
+    }
+    const std::vector<RuleCase> cases = {
+        {"CON01>A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARKS &",
+         std::string(100000, 'x') + "\n" + WithConstraint("C1: X1 < 5")},
+        {"THE COMBINED ROW EXCEEDS 4095 CHARACTERS", "C1: " + rows + "< 5\nEND\nZ: X1\nEND\n"},
+        {"UNFINISHED ROW", "C1: X1 &\n" + marks + "END\n"},
+    };
+    for (const RuleCase& rule : cases) {
+        SCOPED_TRACE(rule.message);
+        const std::string transcript = EndingFileRead(rule.input);
+        EXPECT_TRUE(EndsWith(transcript, AsShown({rule.message, AbortLine()})));
+    }
+    const std::string transcript = EndingFileRead(binary);
+    EXPECT_TRUE(EndsWith(transcript, AsShown({AbortLine()}))) << transcript;
+    EXPECT_EQ(Bells(transcript), 1);
+}
+
+TEST_F(EquationReaderTest, NulBytesAndThousandsOfCommentLinesAreRead) {
+    std::string comments;
+    for (int i = 0; i < 1000; ++i)
+        comments += "! comment " + std::to_string(i) + "\n";
+    const char row[] = "C1:\0 X1 <\0 5\nEND\n";
+    ReadFile(comments + std::string(row, sizeof row - 1) + comments + "Z: X1\nEND\n");
+    EXPECT_EQ(store_->ConstraintCount, 1);
+    EXPECT_EQ(store_->Rhs[1], 5);
+    // The last attempt was the END line; the one before kept its tenth and later lines in entry 10.
+    EXPECT_EQ(store_->RowRecall[1], "END");
+    EXPECT_EQ(store_->RowRecall[2], "! comment 1");
+    EXPECT_EQ(store_->RowRecall[RecallLines], "Z: X1");
+}
+
 TEST_F(EquationReaderTest, TheLimitsThemselvesAreAccepted) {
     std::string rows = Continued("C1:" + Terms(1, 120) + "<5");
     for (int i = 2; i <= 80; ++i)

@@ -121,7 +121,11 @@ class TerminalConsole final : public Console {
     enum class OpenResult { Opened, TooSmall, NoTerminal };
 
     static std::unique_ptr<TerminalConsole> Open(OpenResult& result);
-    ~TerminalConsole() override { Restore(); }
+    ~TerminalConsole() override {
+        // The exit handler must not reach a console that is gone.
+        SetExitConsole(nullptr);
+        Restore();
+    }
 
     void SelectTextMode() override;
     void SetWindow(int left, int top, int right, int bottom) override;

@@ -411,7 +411,7 @@ bool TerminalConsole::ReadStandardLine(std::string& line) {
                 screen_.MoveToColumn(column);
                 Present();
             }
-        } else if (key >= 32 && key != 127) {
+        } else if (key >= 32) {
             line.push_back(static_cast<char>(key));
             Write(std::string_view(&line.back(), 1));
         }

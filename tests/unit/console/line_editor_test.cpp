@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "common/clock.h"
@@ -51,6 +52,10 @@ struct EditCase {
     std::string result;
     int beeps;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineEditorKeys : public testing::TestWithParam<EditCase> {};
 

@@ -114,6 +114,7 @@ int TextReader::Open(const ShortText& name) {
     }
     file_ = file;
     ownsFile_ = true;
+    raw_.reserve(RawLineLimit);
     return 0;
 }
 
@@ -121,6 +122,7 @@ void TextReader::OpenStandardInput() {
     Close();
     file_ = stdin;
     ownsFile_ = false;
+    raw_.reserve(RawLineLimit);
 }
 
 bool TextReader::IsOpen() const {
@@ -170,9 +172,8 @@ bool TextReader::AtEnd() {
 bool TextReader::ReadLine(ShortText& line) {
     line.clear();
     if (AtEnd()) return false;
-    std::string& raw = raw_;
+    std::string& raw = raw_;  // room reserved at the open
     raw.clear();
-    raw.reserve(RawLineLimit);
     bool cut = false;
     for (;;) {
         const int c = Peek();

@@ -29,12 +29,25 @@ bool IsKeyword(std::string_view field, std::string_view keyword) {
                       [](char a, char b) { return Upper(a) == b; });
 }
 
+// Names are unique within a kind, so looking first where the last line's name
+// pointed finds the same entry as a search from the top, only sooner: entries
+// of one column stand together and its rows mostly come in ROWS order.
 template <std::size_t N>
-int FindName(const std::array<ShortText, N>& names, int count, std::string_view name) {
+int FindName(const std::array<ShortText, N>& names, int count, std::string_view name, int& hint) {
+    if (hint >= 0 && hint < count && names[hint] == name) return hint;
     for (int i = 0; i < count; ++i) {
-        if (names[i] == name) return i;
+        if (names[i] == name) {
+            hint = i;
+            return i;
+        }
     }
     return -1;
+}
+
+template <std::size_t N>
+int FindName(const std::array<ShortText, N>& names, int count, std::string_view name) {
+    int hint = -1;
+    return FindName(names, count, name, hint);
 }
 
 MpsLineResult TakeRowsLine(MpsStore& store, const MpsFields& fields) {
@@ -61,19 +74,21 @@ MpsLineResult TakeRowsLine(MpsStore& store, const MpsFields& fields) {
     return MpsLineResult::Accepted;
 }
 
-MpsLineResult TakeColumnsLine(MpsStore& store, const MpsFields& fields) {
+MpsLineResult TakeColumnsLine(MpsStore& store, MpsReadState& state, const MpsFields& fields) {
     MpsNumber value;
     if (fields.count != 3 || fields.field[0].size() > MpsNameLength ||
         fields.field[1].size() > MpsNameLength || !ReadMpsNumber(fields.field[2], value)) {
         return MpsLineResult::SyntaxError;
     }
     // A name given to both an N row and a constraint row means the constraint.
-    const int constraint = FindName(store.constraintNames, store.constraintCount, fields.field[1]);
+    const int constraint =
+        FindName(store.constraintNames, store.constraintCount, fields.field[1], state.rowHint);
     const int objective =
         constraint >= 0 ? -1
                         : FindName(store.objectiveNames, store.objectiveCount, fields.field[1]);
     if (constraint < 0 && objective < 0) return MpsLineResult::SyntaxError;
-    int column = FindName(store.columnNames, store.columnCount, fields.field[0]);
+    if (constraint >= 0) ++state.rowHint;
+    int column = FindName(store.columnNames, store.columnCount, fields.field[0], state.columnHint);
     if (column < 0) {
         if (store.columnCount == MpsMaxColumns) return MpsLineResult::TooManyColumns;
         column = store.columnCount++;
@@ -87,14 +102,16 @@ MpsLineResult TakeColumnsLine(MpsStore& store, const MpsFields& fields) {
     return MpsLineResult::Accepted;
 }
 
-MpsLineResult TakeRhsLine(MpsStore& store, const MpsFields& fields) {
+MpsLineResult TakeRhsLine(MpsStore& store, MpsReadState& state, const MpsFields& fields) {
     MpsNumber value;
     if (fields.count != 3 || fields.field[1].size() > MpsNameLength ||
         !ReadMpsNumber(fields.field[2], value)) {
         return MpsLineResult::SyntaxError;
     }
-    const int row = FindName(store.constraintNames, store.constraintCount, fields.field[1]);
+    const int row =
+        FindName(store.constraintNames, store.constraintCount, fields.field[1], state.rowHint);
     if (row < 0) return MpsLineResult::SyntaxError;
+    ++state.rowHint;
     store.rhs[row] = value;
     return MpsLineResult::Accepted;
 }
@@ -191,9 +208,9 @@ MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view
         case 2:
             return TakeRowsLine(store, fields);
         case 3:
-            return TakeColumnsLine(store, fields);
+            return TakeColumnsLine(store, state, fields);
         default:
-            return TakeRhsLine(store, fields);
+            return TakeRhsLine(store, state, fields);
     }
 }
 

@@ -71,8 +71,10 @@ enum class MpsLineResult {
 };
 
 struct MpsReadState {
-    int section = 0;   // 0 none yet, 1 NAME, 2 ROWS, 3 COLUMNS, 4 RHS
-    std::string work;  // the line with its comment cut; reserved once
+    int section = 0;     // 0 none yet, 1 NAME, 2 ROWS, 3 COLUMNS, 4 RHS
+    std::string work;    // the line with its comment cut; reserved once
+    int rowHint = 0;     // where the next row name is looked up first
+    int columnHint = 0;  // the same for column names
 };
 
 // Takes one line of the MPS text into the store.

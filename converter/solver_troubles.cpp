@@ -141,11 +141,14 @@ std::vector<std::string> SolverTroubles(const MpsStore& store, bool zeroesInclud
     }
 
     // A row may not carry the name of a variable of an earlier row or of its own.
+    std::array<ShortText, MpsMaxColumns> upperColumns;
+    for (int k = 0; k < columns; ++k)
+        upperColumns[k] = UpperCaseAccented(store.columnNames[k]);
     std::array<bool, MpsMaxColumns> known{};
     const auto rowNamedLikeColumn = [&](const ShortText& rowName, const auto& inRow) {
         const ShortText upper = UpperCaseAccented(rowName);
         for (int k = 0; k < columns; ++k) {
-            if (UpperCaseAccented(store.columnNames[k]) != upper) continue;
+            if (upperColumns[k] != upper) continue;
             if (inRow(k)) {
                 troubles.Add("row like column", "ROW " + rowName +
                                                     " IS NAMED LIKE A COLUMN, PIVOTEER WILL SAY "

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,49 @@ TEST(EquationWriter, HugeNumbersAreCutAcrossLinesAsTheSolverJoinsThem) {
     }
     const std::string number = "777777777778" + std::string(188, '0');
     EXPECT_EQ(compact, "R:" + number + "X<" + number);
+}
+
+// Lines made of section keywords, names, numbers and arbitrary bytes: whatever
+// the reader accepts is written within the limit, with no crash on the way.
+TEST(EquationWriter, ArbitraryBytesNeverBreakTheLimit) {
+    std::mt19937 random(20261212);
+    const std::array<std::string, 12> words = {"ROWS", "COLUMNS", "RHS", "NAME", " N", " L",
+                                               " G",   " E",      "-1",  "1.0",  ".",  "*"};
+    for (int round = 0; round < 300; ++round) {
+        std::string mps;
+        const int lines = 1 + static_cast<int>(random() % 60);
+        for (int l = 0; l < lines; ++l) {
+            const int pieces = static_cast<int>(random() % 6);
+            for (int p = 0; p < pieces; ++p) {
+                switch (random() % 4) {
+                    case 0:
+                        mps += words[random() % words.size()];
+                        break;
+                    case 1:
+                        mps += std::to_string(random() % 100000) + "." +
+                               std::string(random() % 20, static_cast<char>('0' + random() % 10));
+                        break;
+                    case 2:
+                        for (int b = static_cast<int>(random() % 12); b > 0; --b) {
+                            const char c = static_cast<char>(random() % 256);
+                            if (c != '\n') mps += c;
+                        }
+                        break;
+                    default:
+                        mps += "X" + std::to_string(random() % 30) + " R" +
+                               std::to_string(random() % 8);
+                }
+                mps += random() % 3 == 0 ? "," : " ";
+            }
+            mps += "\n";
+        }
+        const auto read = ReadMpsText("ROWS\n N Z\n L R0\n G R1\nCOLUMNS\n" + mps);
+        for (bool zeroes : {false, true}) {
+            WriteEquationText(*read.store, zeroes, round % 2 == 0, [&](std::string_view line) {
+                EXPECT_LE(line.size(), MaxEquationLine) << round;
+            });
+        }
+    }
 }
 
 }  // namespace

@@ -56,6 +56,16 @@ for TMUX_CHECK_NAME in screen tmux-256color; do
     wait_for "ANSWER: coq"
     keys Enter
 
+    # Right, Del, Home; Esc empties the edited line and Up brings it back.
+    wait_row 24 "NAME: con"
+    keys Right Right DC Home x
+    wait_row 24 "NAME: xco"
+    keys Escape
+    wait_row 24 "NAME:"
+    keys Up a b Enter
+    wait_for "ANSWER: xcoab"
+    keys Enter
+
     # Ctrl-C asks for confirmation; another key cancels, TAB ends the program.
     wait_row 24 "NAME: con"
     keys C-c

@@ -12,12 +12,18 @@ namespace pv {
 namespace {
 
 // A field is one blank and a 12-character text: three fill a 39-column line.
+ShortText Cell(const ShortText& text) {
+    ShortText cell(1, ' ');
+    cell += text;
+    return cell;
+}
+
 ShortText NameCell(const ShortText& name) {
-    return " " + RightJustifyField(name, TableauFieldWidth);
+    return Cell(RightJustifyField(name, TableauFieldWidth));
 }
 
 ShortText NumberCell(Real value) {
-    return " " + NumberField(value, TableauFieldWidth);
+    return Cell(NumberField(value, TableauFieldWidth));
 }
 
 struct Section {

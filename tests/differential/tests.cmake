@@ -3,3 +3,4 @@ add_executable(differential_test ${CMAKE_CURRENT_LIST_DIR}/differential_test.cpp
 target_link_libraries(differential_test PRIVATE pv_solver_engine GTest::gtest GTest::gtest_main)
 add_test(NAME differential_glpsol COMMAND differential_test)
 set_tests_properties(differential_glpsol PROPERTIES TIMEOUT 600)
+include(${CMAKE_CURRENT_LIST_DIR}/ranges.cmake)

@@ -20,11 +20,13 @@
 //   "Activity range"; for an inactive row GLPK reports something else there,
 //   and the range is [activity, infinite) for "<" and (-infinite, activity] for ">".
 // Degenerate problems are skipped: their ranges and prices are not unique.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -34,7 +36,10 @@
 
 #include "solver/sensitivity.h"
 #include "solver/solution_report.h"
+#include "tests/differential/random_lp.h"
 #include "tests/unit/solver/report_fixture.h"
+
+extern char** environ;
 
 namespace pv {
 namespace {
@@ -42,7 +47,7 @@ namespace {
 using testing::LpSpec;
 using testing::ReportHarness;
 
-constexpr int ProblemCount = 200;
+constexpr int ProblemCount = 600;
 constexpr Real Degenerate = 1E-7;
 
 struct GlpkEntry {
@@ -101,70 +106,20 @@ GlpkRanges ParseRanges(const std::string& path) {
     return ranges;
 }
 
-std::string Term(Real coefficient, const std::string& name) {
-    std::ostringstream out;
-    out << (coefficient < 0 ? " - " : " + ") << std::abs(coefficient) << ' ' << name;
-    return out.str();
-}
-
-void WriteLpFile(const LpSpec& lp, const std::string& path) {
-    std::ofstream out(path);
-    out << (lp.minimize ? "Minimize\n" : "Maximize\n") << " " << lp.objectives[0].name << ":";
-    for (std::size_t j = 0; j < lp.variables.size(); ++j) {
-        out << Term(lp.objectives[0].coefficients[j], lp.variables[j]);
-    }
-    out << "\nSubject To\n";
-    for (const auto& row : lp.rows) {
-        out << " " << row.name << ":";
-        for (std::size_t j = 0; j < lp.variables.size(); ++j) {
-            if (row.coefficients[j] != 0) out << Term(row.coefficients[j], lp.variables[j]);
-        }
-        out << (row.relation == 'L'   ? " <= "
-                : row.relation == 'G' ? " >= "
-                                      : " = ")
-            << row.rhs << "\n";
-    }
-    out << "End\n";
-}
-
-// Feasible, bounded by a capacity row over all variables, right-hand sides not negative.
-LpSpec RandomProblem(std::mt19937& random) {
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    LpSpec lp;
-    const int n = pick(2, 6), m = pick(1, 4);
-    std::vector<Real> point;
-    Real total = 0;
-    for (int j = 0; j < n; ++j) {
-        lp.variables.push_back("X" + std::to_string(j + 1));
-        point.push_back(pick(0, 5));
-        total += point.back();
-    }
-    for (int i = 0; i < m; ++i) {
-        testing::RowSpec row{"R" + std::to_string(i + 1), {}, "LGE"[pick(0, 2)], -1};
-        auto empty = [&] {
-            return std::all_of(row.coefficients.begin(), row.coefficients.end(),
-                               [](Real a) { return a == 0; });
-        };
-        while (row.rhs < 0 || empty()) {
-            row.coefficients.clear();
-            Real activity = 0;
-            for (int j = 0; j < n; ++j) {
-                row.coefficients.push_back(pick(0, 2) == 0 ? 0 : pick(-3, 6));
-                activity += row.coefficients.back() * point[j];
-            }
-            const int gap = pick(1, 6);
-            row.rhs = row.relation == 'L'   ? activity + gap
-                      : row.relation == 'G' ? activity - gap
-                                            : activity;
-        }
-        lp.rows.push_back(row);
-    }
-    lp.rows.push_back({"CAP", std::vector<Real>(n, 1), 'L', total + pick(1, 10)});
-    std::vector<Real> costs;
-    for (int j = 0; j < n; ++j)
-        costs.push_back(pick(-4, 8));
-    lp.objectives.push_back({"Z", costs});
-    lp.minimize = pick(0, 1) == 1;
+// Small problems from the differential generator, feasible at a known point,
+// closed by a capacity row over all variables so that none is unbounded.
+LpSpec RandomProblem(uint64_t seed) {
+    std::mt19937_64 random(seed);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    testing::LpShape shape;
+    shape.rows = pick(1, 4);
+    shape.columns = pick(2, 6);
+    shape.density = 0.7;
+    LpSpec lp = testing::RandomLp(seed, shape);
+    lp.rows.push_back({"CAP", std::vector<Real>(lp.variables.size(), 1), 'L',
+                       static_cast<Real>(5 * shape.columns + pick(1, 10))});
     return lp;
 }
 
@@ -198,9 +153,13 @@ Real Dot(const std::vector<Real>& a, const std::vector<Real>& b) {
     return sum;
 }
 
-bool Near(Real ours, Real theirs, Real scale = 1) {
+// GLPK prints five decimals; our own solves agree to rounding.
+constexpr Real GlpkPrecision = 2E-5;
+constexpr Real SolvePrecision = 1E-9;
+
+bool Near(Real ours, Real theirs, Real precision = GlpkPrecision) {
     if (std::abs(ours) >= Infinity || std::abs(theirs) >= Infinity) return ours == theirs;
-    return std::abs(ours - theirs) <= 2E-5 * std::max({1.0, std::abs(theirs), scale});
+    return std::abs(ours - theirs) <= precision * std::max(1.0, std::abs(theirs));
 }
 
 // Strictly better for the problem's direction, beyond rounding.
@@ -232,33 +191,33 @@ int RowOfSlack(const ProblemStore& s, const ShortText& slackName) {
     return 0;
 }
 
-class RangesAgainstGlpk : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (std::system("command -v glpsol >/dev/null 2>&1") != 0) {
-            FAIL() << "glpsol is needed (package glpk-utils)";
-        }
-        directory_ = ::testing::TempDir();
+// glpsol's sensitivity report for the problem, or an empty result when
+// glpsol could not be run; started without a shell, its chatter to /dev/null.
+GlpkRanges RunGlpk(const LpSpec& lp, const std::string& stem) {
+    const std::string lpPath = stem + ".lp";
+    const std::string rangesPath = stem + ".txt";
+    std::remove(rangesPath.c_str());
+    std::ofstream(lpPath) << testing::CplexLpText(lp);
+    std::vector<std::string> words{"glpsol", "--lp", lpPath, "--ranges", rangesPath};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawnp(&child, "glpsol", &actions, nullptr, argv.data(), environ) == 0) {
+        waitpid(child, &status, 0);
     }
-
-    GlpkRanges RunGlpk(const LpSpec& lp) {
-        const std::string lpPath = directory_ + "ranges_case.lp";
-        const std::string rangesPath = directory_ + "ranges_case.txt";
-        std::remove(rangesPath.c_str());
-        WriteLpFile(lp, lpPath);
-        const std::string command =
-            "glpsol --lp '" + lpPath + "' --ranges '" + rangesPath + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) {
-            std::ifstream text(lpPath);
-            std::stringstream lines;
-            lines << text.rdbuf();
-            ADD_FAILURE() << "glpsol failed on\n" << lines.str();
-        }
-        return ParseRanges(rangesPath);
+    posix_spawn_file_actions_destroy(&actions);
+    if (status != 0) {
+        ADD_FAILURE() << "glpsol (package glpk-utils) failed on\n" << testing::CplexLpText(lp);
+        return {};
     }
-
-    std::string directory_;
-};
+    return ParseRanges(rangesPath);
+}
 
 // One problem: returns false when it is skipped.
 bool CheckProblem(const LpSpec& lp, const GlpkRanges& glpk) {
@@ -358,9 +317,10 @@ void CheckLimitsBySolvingAgain(const LpSpec& lp) {
                 const Real linear = base.value + shadow * (rhs - s.InitialRhs[i]);
                 if (rhs == limit) {
                     ASSERT_TRUE(again.feasible);
-                    EXPECT_TRUE(Near(again.value, linear, 1)) << again.value << " vs " << linear;
+                    EXPECT_TRUE(Near(again.value, linear, SolvePrecision))
+                        << again.value << " vs " << linear;
                 } else {
-                    EXPECT_TRUE(!again.feasible || !Near(again.value, linear, 1))
+                    EXPECT_TRUE(!again.feasible || !Near(again.value, linear, SolvePrecision))
                         << again.value << " vs " << linear;
                 }
             }
@@ -368,13 +328,14 @@ void CheckLimitsBySolvingAgain(const LpSpec& lp) {
     }
 }
 
-TEST_F(RangesAgainstGlpk, SeededProblems) {
-    std::mt19937 random(20261212);
+TEST(RangesAgainstGlpk, SeededProblems) {
+    const std::string stem = ::testing::TempDir() + "ranges_case";
     int compared = 0;
     for (int k = 0; k < ProblemCount; ++k) {
-        const LpSpec lp = RandomProblem(random);
+        const LpSpec lp = RandomProblem(20261212 + static_cast<uint64_t>(k));
         SCOPED_TRACE("problem " + std::to_string(k));
-        const GlpkRanges glpk = RunGlpk(lp);
+        const GlpkRanges glpk = RunGlpk(lp, stem);
+        if (HasFailure()) break;
         if (!CheckProblem(lp, glpk)) continue;
         CheckLimitsBySolvingAgain(lp);
         ++compared;
@@ -384,7 +345,7 @@ TEST_F(RangesAgainstGlpk, SeededProblems) {
               << " problems\n";
     RecordProperty("compared", compared);
     // The generator must keep producing comparable problems.
-    EXPECT_GE(compared, ProblemCount / 4);
+    EXPECT_GE(compared, ProblemCount / 10);
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
 // The engine against glpsol on seeded random problems: the same status
 // (optimal, infeasible, unbounded) and the same optimum to a relative 1E-6.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "glpsol.h"
 #include "random_lp.h"
-
-extern char** environ;
 
 namespace pv::testing {
 namespace {
@@ -37,32 +34,13 @@ struct Outcome {
     bool unboundedNotice = false;  // the engine said unbounded
 };
 
-// Runs glpsol without a shell; its screen output goes to /dev/null.
-int RunGlpsol(const std::string& lpPath, const std::string& solutionPath) {
-    std::vector<std::string> words{"glpsol", "--lp", lpPath, "--nopresol", "-w", solutionPath};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "glpsol", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 // The "s bas rows columns primal dual objective" line of glpsol's solution.
 Outcome GlpsolOutcome(const LpSpec& lp, const std::string& stem) {
     const std::string lpPath = stem + ".lp";
     const std::string solutionPath = stem + ".sol";
     std::ofstream(lpPath) << CplexLpText(lp);
     Outcome outcome;
-    if (RunGlpsol(lpPath, solutionPath) != 0) return outcome;
+    if (RunGlpsol({"--lp", lpPath, "--nopresol", "-w", solutionPath}) != 0) return outcome;
     std::ifstream solution(solutionPath);
     for (std::string line; std::getline(solution, line);) {
         if (line.rfind("s bas ", 0) != 0) continue;

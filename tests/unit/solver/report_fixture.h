@@ -23,18 +23,6 @@
 
 namespace pv::testing {
 
-// The example of the input help: maximise Z = 2X1 + 3X2 subject to
-// COND1: X1 + 2X2 + X3 < 13, COND2: X3 = 5, COND3: -X1 + X2 + 2X3 > 8.
-// Optimum X1 = 4, X2 = 2, X3 = 5, Z = 14.
-inline LpSpec HelpExample() {
-    return {{"X1", "X2", "X3"},
-            {{"COND1", {1, 2, 1}, 'L', 13},
-             {"COND2", {0, 0, 1}, 'E', 5},
-             {"COND3", {-1, 1, 2}, 'G', 8}},
-            {{"Z", {2, 3, 0}}},
-            false};
-}
-
 // Captures what a report writes: the screen transcript, and the report file
 // when `toFile` is set.
 struct ReportHarness {

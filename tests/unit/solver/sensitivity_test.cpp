@@ -10,7 +10,7 @@
 namespace pv {
 namespace {
 
-using testing::HelpExample;
+using testing::HelpTextExample;
 using testing::Lines;
 using testing::LpSpec;
 using testing::ReportHarness;
@@ -74,7 +74,7 @@ TEST(SensitivityAnalysis, RefusedOnTheConsole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.levels << c.feasible << c.negativeRhs);
         ReportHarness h(true, "y\r");
-        ASSERT_TRUE(h.Solve(HelpExample()));
+        ASSERT_TRUE(h.Solve(HelpTextExample()));
         h.store->LevelCount = c.levels;
         h.store->NegativeRhs = c.negativeRhs;
         h.state.Feasible = c.feasible;
@@ -89,7 +89,7 @@ TEST(SensitivityAnalysis, RefusedOnTheConsole) {
 
 TEST(SensitivityAnalysis, DefaultAnswerIsNo) {
     ReportHarness h(false, "\r");
-    ASSERT_TRUE(h.Solve(HelpExample()));
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
     h.state.Feasible = true;
     const std::size_t start = h.console.Transcript().size();
     WriteSensitivityAnalysis(h.context, *h.store, h.state);
@@ -99,7 +99,7 @@ TEST(SensitivityAnalysis, DefaultAnswerIsNo) {
 
 TEST(SensitivityAnalysis, PauseBetweenTheListsOnTheScreen) {
     ReportHarness h(false, "y\r\r");
-    ASSERT_TRUE(h.Solve(HelpExample()));
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
     h.state.Feasible = true;
     const std::size_t start = h.console.Transcript().size();
     WriteSensitivityAnalysis(h.context, *h.store, h.state);
@@ -149,7 +149,7 @@ TEST(CoefficientRange, NonBasicVariableIsOpenOnOneSide) {
 // tests alone keep zero divisors out, and the ranges do not change.
 TEST(Ranges, ZeroCriterionZeroGivesTheSameRanges) {
     ReportHarness h(false);
-    ASSERT_TRUE(h.Solve(HelpExample()));
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
     for (int j = 1; j <= 5; ++j) {
         const BoundRange a = CoefficientRange(*h.store, j, 5E-6);
         const BoundRange b = CoefficientRange(*h.store, j, 0);
@@ -167,7 +167,7 @@ TEST(Ranges, ZeroCriterionZeroGivesTheSameRanges) {
 // An inverse column with nothing above the zero criterion leaves both ends open.
 TEST(RhsRange, NoEntryAboveTheCriterionIsUnbounded) {
     ReportHarness h(false);
-    ASSERT_TRUE(h.Solve(HelpExample()));
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
     const int c = h.store->InitialBasis[1];
     for (int r = 1; r <= h.store->ConstraintCount; ++r)
         h.store->Tableau[r][c] = 4E-6;

@@ -16,14 +16,14 @@
 namespace pv {
 namespace {
 
-using testing::HelpExample;
+using testing::HelpTextExample;
 using testing::Lines;
 using testing::LpSpec;
 using testing::ReportHarness;
 
-TEST(SolutionReport, HelpExampleOnTheScreen) {
+TEST(SolutionReport, HelpTextExampleOnTheScreen) {
     ReportHarness h(false, "\r");
-    ASSERT_TRUE(h.Solve(HelpExample()));
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
     const std::size_t start = h.console.Transcript().size();
     WriteSolutionReport(h.context, *h.store, h.state);
 
@@ -106,7 +106,7 @@ TEST(SolutionReport, ArtificialInTheBasis) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         ReportHarness h(true);
-        ASSERT_TRUE(h.Solve(HelpExample()));
+        ASSERT_TRUE(h.Solve(HelpTextExample()));
         h.run.ZeroCriterion = c.zeroCriterion;
         // Put Extra2 back into row 2 of the solved tableau with the case's value.
         ProblemStore& s = *h.store;
@@ -176,7 +176,7 @@ std::vector<GoldenCase> GoldenCases() {
     const LpSpec noLimit = {
         {"X1", "X2"}, {{"C1", {1, 0}, 'E', 4}, {"C2", {0, 1}, 'L', 3}}, {{"Z", {1, 1}}}};
     return {
-        {"help_example.txt", HelpExample(), "\ry\r", {"FOUND A FEASIBLE MAXIMUM"}, {}},
+        {"help_example.txt", HelpTextExample(), "\ry\r", {"FOUND A FEASIBLE MAXIMUM"}, {}},
         {"minimize.txt",
          {{"X1", "X2", "X3"},
           {{"C1", {1, 1, 1}, 'G', 4}, {"C2", {1, 3, 0}, 'G', 6}, {"C3", {1, 0, 0}, 'L', 5}},

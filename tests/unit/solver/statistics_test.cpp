@@ -11,13 +11,13 @@
 namespace pv {
 namespace {
 
-using testing::HelpExample;
+using testing::HelpTextExample;
 using testing::Lines;
 using testing::ReportHarness;
 
 TEST(CheckAccuracy, SolvedTableauAgreesWithItsRecomputation) {
     ReportHarness h(false);
-    ASSERT_TRUE(h.Solve(HelpExample()));
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
     const AccuracyMeasures measures = CheckAccuracy(*h.store);
     EXPECT_LT(measures.Inaccuracy, 1E-12);
     EXPECT_LT(measures.NonOptimality, 1E-12);
@@ -29,7 +29,7 @@ TEST(CheckAccuracy, SolvedTableauAgreesWithItsRecomputation) {
 // by a negative one.
 TEST(CheckAccuracy, InitialTableauIsReproducedAndItsOpenCriteriaCount) {
     ReportHarness h(false);
-    h.SetUp(HelpExample());
+    h.SetUp(HelpTextExample());
     const AccuracyMeasures measures = CheckAccuracy(*h.store);
     EXPECT_EQ(measures.Inaccuracy, 0);
     EXPECT_DOUBLE_EQ(measures.NonOptimality, std::sqrt(10.0));
@@ -107,7 +107,7 @@ TEST(Statistics, AnswerNoWritesNothingAndChecksNothing) {
     for (bool toFile : {false, true}) {
         SCOPED_TRACE(toFile);
         ReportHarness h(toFile, "n\r");
-        ASSERT_TRUE(h.Solve(HelpExample()));
+        ASSERT_TRUE(h.Solve(HelpTextExample()));
         h.store->AccuracyColumn.fill(7);
         const std::size_t start = h.console.Transcript().size();
         WriteStatistics(h.context, *h.store, h.state);
@@ -124,7 +124,7 @@ TEST(Statistics, AnswerNoWritesNothingAndChecksNothing) {
 
 TEST(Statistics, HelpInTwoHalvesThenTheQuestionAgain) {
     ReportHarness h(false, "?\r \r");
-    ASSERT_TRUE(h.Solve(HelpExample()));
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
     WriteStatistics(h.context, *h.store, h.state);
     const std::string& screen = h.console.Transcript();
     const std::size_t help = screen.find("Gives information about the problem:\n");
@@ -143,7 +143,7 @@ TEST(Statistics, HelpInTwoHalvesThenTheQuestionAgain) {
 // nothing but the question reaches the screen.
 TEST(Statistics, OwnPageOnAFile) {
     ReportHarness h(true, "y\r");
-    ASSERT_TRUE(h.Solve(HelpExample()));
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
     h.store->PageHeaderText = "TEST HEADER";
     WriteStatistics(h.context, *h.store, h.state);
     const std::string file = h.FileText();

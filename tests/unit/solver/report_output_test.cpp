@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/file_names.h"
 #include "console/scripted_console.h"
 #include "solver/run_settings.h"
 
@@ -192,6 +193,23 @@ TEST(ReportOutput, FileLinesCountWithoutPausingAndWrappedRowsHaveNoMargin) {
     EXPECT_EQ(text.substr(0, 18), "     L1\r\n     L2\r\n");
     EXPECT_EQ(text.substr(text.size() - 33), "     L18\r\n     L19\r\n     FFF\r\nF\r\n");
     EXPECT_EQ(layer.console.Transcript(), "");
+}
+
+TEST(ReportOutput, PageWaitsForAPrinterThatIsNotReady) {
+    if (PrinterReady("LPT1")) GTEST_SKIP() << "a printer answers on LPT1";
+    FileLayer layer;
+    layer.settings.OutputName = "LPT1";
+    layer.console.AddKeys("\r");
+    // The second wait finds no key: the test ends there and reads the screen.
+    layer.console.SetEndOfInputAction([&layer] { throw layer.console.Transcript(); });
+    try {
+        StartReportPage(layer.report, "", false);
+        FAIL() << "the page started without a printer";
+    } catch (const std::string& screen) {
+        const std::string wait = "\aPRINTER NOT READY\nTO CONTINUE: PRESS \xAE\xCD\xBC";
+        EXPECT_EQ(screen, wait + "\n" + wait);
+    }
+    EXPECT_EQ(layer.Text(), "");
 }
 
 TEST(ReportOutputDeathTest, FailedWriteEndsTheProgram) {

@@ -1,6 +1,7 @@
 // Text files read line by line and written with CR LF, failures as DOS codes.
 #include "common/text_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +90,17 @@ namespace {
 int OpenNamed(const ShortText& name, const char* mode, int noFileCode, std::FILE*& file) {
     const std::string path = SystemPath(name);
     if (path.empty()) return noFileCode;
+    if (mode[0] == 'w' && IsDeviceName(name)) {
+        // A device is opened, never created: a missing printer must not turn
+        // into a plain file under /dev that swallows the output.
+        const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return DosErrorCode(errno, path);
+        file = fdopen(fd, "wb");
+        if (file != nullptr) return 0;
+        const int error = errno;
+        close(fd);
+        return DosErrorCode(error, path);
+    }
     file = std::fopen(path.c_str(), mode);
     return file == nullptr ? DosErrorCode(errno, path) : 0;
 }

@@ -1,5 +1,5 @@
-// The scripted console of the unit tests: a character screen with colours and
-// windows that behaves like the text screen, fed from a string of keys.
+// The scripted console of the unit tests: the text screen model fed from a
+// string of keys, with a transcript of everything written.
 #include "console/scripted_console.h"
 
 namespace pv {
@@ -17,57 +17,6 @@ std::string ScriptedConsole::Extended(int scanCode) {
     return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 
-void ScriptedConsole::SelectTextMode() {
-    left_ = 1;
-    top_ = 1;
-    right_ = Columns;
-    bottom_ = Rows;
-    ClearWindow();
-}
-
-void ScriptedConsole::SetWindow(int left, int top, int right, int bottom) {
-    left_ = left;
-    top_ = top;
-    right_ = right;
-    bottom_ = bottom;
-    row_ = top_;
-    column_ = left_;
-}
-
-void ScriptedConsole::ClearWindow() {
-    for (int r = top_; r <= bottom_; ++r) {
-        for (int c = left_; c <= right_; ++c) {
-            screen_[r - 1][c - 1] = Cell{' ', text_, background_};
-        }
-    }
-    row_ = top_;
-    column_ = left_;
-}
-
-void ScriptedConsole::MoveToColumn(int column) {
-    column_ = left_ + column - 1;
-    if (column_ < left_) column_ = left_;
-    if (column_ > right_) column_ = right_;
-}
-
-void ScriptedConsole::ScrollUp() {
-    for (int r = top_; r < bottom_; ++r) {
-        for (int c = left_; c <= right_; ++c)
-            screen_[r - 1][c - 1] = screen_[r][c - 1];
-    }
-    for (int c = left_; c <= right_; ++c)
-        screen_[bottom_ - 1][c - 1] = Cell{' ', text_, background_};
-}
-
-void ScriptedConsole::NewLine() {
-    column_ = left_;
-    if (row_ < bottom_) {
-        ++row_;
-    } else {
-        ScrollUp();
-    }
-}
-
 void ScriptedConsole::Write(std::string_view text) {
     for (char c : text) {
         if (c == '\a') {
@@ -75,20 +24,14 @@ void ScriptedConsole::Write(std::string_view text) {
             transcript_.push_back('\a');
             continue;
         }
-        screen_[row_ - 1][column_ - 1] = Cell{c, text_, background_};
         transcript_.push_back(c);
-        if (column_ >= right_) {
-            transcript_.push_back('\n');
-            NewLine();
-        } else {
-            ++column_;
-        }
+        if (screen_.Put(c)) transcript_.push_back('\n');
     }
 }
 
 void ScriptedConsole::WriteLineEnd() {
     transcript_.push_back('\n');
-    NewLine();
+    screen_.LineEnd();
 }
 
 int ScriptedConsole::ReadKey() {
@@ -117,18 +60,15 @@ bool ScriptedConsole::ReadStandardLine(std::string& line) {
 }
 
 std::string ScriptedConsole::ScreenRow(int row) const {
-    std::string text;
-    for (const Cell& cell : screen_[row - 1])
-        text.push_back(cell.ch);
-    return text;
+    return screen_.RowText(row);
 }
 
 int ScriptedConsole::TextColorAt(int row, int column) const {
-    return screen_[row - 1][column - 1].text;
+    return screen_.At(row, column).text;
 }
 
 int ScriptedConsole::BackgroundAt(int row, int column) const {
-    return screen_[row - 1][column - 1].background;
+    return screen_.At(row, column).background;
 }
 
 }  // namespace pv

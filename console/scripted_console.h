@@ -3,11 +3,11 @@
 // output is also kept as a transcript.
 #pragma once
 
-#include <array>
 #include <deque>
 #include <string>
 
 #include "console/console.h"
+#include "console/text_screen.h"
 
 namespace pv {
 
@@ -22,14 +22,16 @@ class ScriptedConsole : public Console {
     // Extended key helper: 0 then the scan code.
     static std::string Extended(int scanCode);
 
-    void SelectTextMode() override;
-    void SetWindow(int left, int top, int right, int bottom) override;
-    void ClearWindow() override;
-    void SetTextColor(int color) override { text_ = color; }
-    void SetBackgroundColor(int color) override { background_ = color & 7; }
-    int CurrentRow() override { return row_ - top_ + 1; }
-    int CurrentColumn() override { return column_ - left_ + 1; }
-    void MoveToColumn(int column) override;
+    void SelectTextMode() override { screen_.SelectTextMode(); }
+    void SetWindow(int left, int top, int right, int bottom) override {
+        screen_.SetWindow(left, top, right, bottom);
+    }
+    void ClearWindow() override { screen_.ClearWindow(); }
+    void SetTextColor(int color) override { screen_.SetTextColor(color); }
+    void SetBackgroundColor(int color) override { screen_.SetBackgroundColor(color); }
+    int CurrentRow() override { return screen_.WindowRow(); }
+    int CurrentColumn() override { return screen_.WindowColumn(); }
+    void MoveToColumn(int column) override { screen_.MoveToColumn(column); }
     void Write(std::string_view text) override;
     void WriteLineEnd() override;
     int ReadKey() override;
@@ -54,24 +56,13 @@ class ScriptedConsole : public Console {
     int BeepCount() const { return beeps_; }
     int FlushCount() const { return flushes_; }
     std::size_t KeysLeft() const { return keys_.size(); }
-    int CursorRow() const { return row_; }        // screen row
-    int CursorColumn() const { return column_; }  // screen column
+    int CursorRow() const { return screen_.Row(); }        // screen row
+    int CursorColumn() const { return screen_.Column(); }  // screen column
 
   private:
-    void NewLine();
-    void ScrollUp();
-
-    struct Cell {
-        char ch = ' ';
-        int text = 7;
-        int background = 0;
-    };
-    std::array<std::array<Cell, Columns>, Rows> screen_{};
+    TextScreen screen_;
     std::deque<int> keys_;
     std::string transcript_;
-    int left_ = 1, top_ = 1, right_ = Columns, bottom_ = Rows;
-    int row_ = 1, column_ = 1;
-    int text_ = 7, background_ = 0;
     int beeps_ = 0, flushes_ = 0, streamSwitches_ = 0;
     CursorShape shape_;
 };

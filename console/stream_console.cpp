@@ -184,6 +184,8 @@ bool StreamConsole::DecodeKey(int timeoutMs) {
             keys_.push_back(Key::Enter);
         } else if (b == Key::Esc) {
             DecodeEscape();
+        } else if (b == 127) {
+            keys_.push_back(Key::BackSpace);  // what terminals send for BackSpace
         } else if (b >= 0xC0 && b <= 0xF4) {
             DecodeUtf8(b);
         } else {

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{
                         "tilde_keys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {0, 82, 0, 83, 0, 73, 0, 81}},
                     KeyCase{"bare_escape", "\x1bx", {27, 'x'}},
-                    KeyCase{"control_keys", "\x03\x09\x08", {3, 9, 8}},
+                    KeyCase{"control_keys", "\x03\x09\x08\x7f", {3, 9, 8, 8}},
                     KeyCase{"utf8_letters", "\xc3\xa5\xc3\x84", {134, 142}},
                     KeyCase{"bad_utf8_kept_as_bytes", "\xc3x", {0xC3, 'x'}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });

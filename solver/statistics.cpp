@@ -20,9 +20,21 @@ Real RootOrZero(Real sumOfSquares) {
     return sumOfSquares > 0 ? std::sqrt(sumOfSquares) : 0;
 }
 
-// Entry (i, j) of the final basis inverse sits where the initial identity was.
-Real InverseEntry(const ProblemStore& store, int i, int j) {
-    return store.Tableau[i][store.InitialBasis[j]];
+Real Squared(Real value) {
+    return value * value;
+}
+
+// AccuracyColumn := the final basis inverse times a column of the initial
+// tableau. Entry (i, j) of that inverse sits where the initial identity was.
+template <typename InitialColumn>
+void RecomputeColumn(ProblemStore& store, InitialColumn initial) {
+    const int m = store.ConstraintCount;
+    for (int i = 1; i <= m; ++i) {
+        Real sum = 0;
+        for (int j = 1; j <= m; ++j)
+            sum += store.Tableau[i][store.InitialBasis[j]] * initial(j);
+        store.AccuracyColumn[i] = sum;
+    }
 }
 
 void WriteCountLine(ReportContext& report, const char* label, long long count, int16_t& lineCount) {
@@ -50,46 +62,29 @@ bool AskStatistics(ReportContext& report) {
 
 AccuracyMeasures CheckAccuracy(ProblemStore& store) {
     const int m = store.ConstraintCount;
-    const int n = store.ColumnCount;
-    auto& x = store.AccuracyColumn;
+    auto& recomputed = store.AccuracyColumn;
 
+    RecomputeColumn(store, [&store](int j) { return store.InitialRhs[j]; });
     Real sb = 0;
-    for (int i = 1; i <= m; ++i) {
-        Real sum = 0;
-        for (int j = 1; j <= m; ++j)
-            sum += InverseEntry(store, i, j) * store.InitialRhs[j];
-        x[i] = sum;
-    }
-    for (int i = 1; i <= m; ++i) {
-        const Real difference = store.Rhs[i] - x[i];
-        sb += difference * difference;
-    }
+    for (int i = 1; i <= m; ++i)
+        sb += Squared(store.Rhs[i] - recomputed[i]);
 
     Real sa = 0, sz = 0, no = 0;
-    auto& a = store.AccuracyColumn;
-    for (int k = 1; k <= n; ++k) {
-        for (int i = 1; i <= m; ++i) {
-            Real sum = 0;
-            for (int j = 1; j <= m; ++j)
-                sum += InverseEntry(store, i, j) * store.InitialTableau[j][k];
-            a[i] = sum;
-        }
-        for (int i = 1; i <= m; ++i) {
-            const Real difference = store.Tableau[i][k] - a[i];
-            sa += difference * difference;
-        }
+    for (int k = 1; k <= store.ColumnCount; ++k) {
+        RecomputeColumn(store, [&store, k](int j) { return store.InitialTableau[j][k]; });
+        for (int i = 1; i <= m; ++i)
+            sa += Squared(store.Tableau[i][k] - recomputed[i]);
         // Only the first positive criterion counts, and only while no level above blocks.
         bool open = true;
         for (int l = 1; l <= store.LevelCount; ++l) {
             Real z = 0;
             for (int i = 1; i <= m; ++i)
-                z += store.ObjectiveRows[l][store.Basis[i]] * a[i];
+                z += store.ObjectiveRows[l][store.Basis[i]] * recomputed[i];
             const Real d = z - store.ObjectiveRows[l][k];
-            const Real difference = store.CriterionRows[l][k] - d;
-            sz += difference * difference;
+            sz += Squared(store.CriterionRows[l][k] - d);
             if (d < 0) open = false;
             if (open && d > 0) {
-                no += d * d;
+                no += Squared(d);
                 open = false;
             }
         }

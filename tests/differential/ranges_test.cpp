@@ -20,10 +20,7 @@
 //   "Activity range"; for an inactive row GLPK reports something else there,
 //   and the range is [activity, infinite) for "<" and (-infinite, activity] for ">".
 // Degenerate problems are skipped: their ranges and prices are not unique.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +33,9 @@
 
 #include "solver/sensitivity.h"
 #include "solver/solution_report.h"
+#include "tests/differential/glpsol.h"
 #include "tests/differential/random_lp.h"
 #include "tests/unit/solver/report_fixture.h"
-
-extern char** environ;
 
 namespace pv {
 namespace {
@@ -192,26 +188,13 @@ int RowOfSlack(const ProblemStore& s, const ShortText& slackName) {
 }
 
 // glpsol's sensitivity report for the problem, or an empty result when
-// glpsol could not be run; started without a shell, its chatter to /dev/null.
+// glpsol could not be run.
 GlpkRanges RunGlpk(const LpSpec& lp, const std::string& stem) {
     const std::string lpPath = stem + ".lp";
     const std::string rangesPath = stem + ".txt";
     std::remove(rangesPath.c_str());
     std::ofstream(lpPath) << testing::CplexLpText(lp);
-    std::vector<std::string> words{"glpsol", "--lp", lpPath, "--ranges", rangesPath};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawnp(&child, "glpsol", &actions, nullptr, argv.data(), environ) == 0) {
-        waitpid(child, &status, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    const int status = testing::RunGlpsol({"--lp", lpPath, "--ranges", rangesPath});
     if (status != 0) {
         ADD_FAILURE() << "glpsol (package glpk-utils) failed on\n" << testing::CplexLpText(lp);
         return {};
@@ -341,6 +324,8 @@ TEST(RangesAgainstGlpk, SeededProblems) {
         ++compared;
         if (HasFailure()) break;
     }
+    std::remove((stem + ".lp").c_str());
+    std::remove((stem + ".txt").c_str());
     std::cout << "ranges compared with glpsol on " << compared << " of " << ProblemCount
               << " problems\n";
     RecordProperty("compared", compared);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <random>
 
 #include "lp_fixture.h"
@@ -164,21 +166,58 @@ TEST(Simplex, PivotRowIsTheSmallestQuotient) {
     }
 }
 
-TEST(SimplexDeathTest, AnOverflowingQuotientEndsTheProgram) {
-    auto s = std::make_unique<ProblemStore>();
-    s->ConstraintCount = 1;
-    s->ColumnCount = 1;
-    s->LevelCount = 1;
-    s->Tableau[1][1] = 1E-300;
-    s->Rhs[1] = 1E300;
-    SolveState state;
-    state.PivotColumn = 1;
+// The exit handler's report goes to standard output; the child sends it to
+// standard error, where the death test reads it.
+void ReportOnStandardError() {
+    dup2(2, 1);
+}
+
+TEST(SimplexDeathTest, FloatingPointOverflowEndsTheProgramWithItsReport) {
+    const std::string report = "A runtime error number 205 has occurred\nFloating point overflow";
+    // The ratio test: a quotient beyond the range of Real.
+    auto ratio = std::make_unique<ProblemStore>();
+    ratio->ConstraintCount = 1;
+    ratio->ColumnCount = 1;
+    ratio->LevelCount = 1;
+    ratio->Tableau[1][1] = 1E-300;
+    ratio->Rhs[1] = 1E300;
     EXPECT_EXIT(
         {
-            ScreenReport report;
-            FindPivotRow(report.context, *s, state);
+            ReportOnStandardError();
+            ScreenReport screen;
+            SolveState state;
+            state.PivotColumn = 1;
+            FindPivotRow(screen.context, *ratio, state);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), report);
+    // The pivot: an elimination beyond the range.
+    auto pivot = std::make_unique<ProblemStore>();
+    pivot->ConstraintCount = 2;
+    pivot->ColumnCount = 2;
+    pivot->LevelCount = 1;
+    pivot->Tableau[1] = {0, 1, -1E300};
+    pivot->Tableau[2] = {0, 1E10, 1E300};
+    EXPECT_EXIT(
+        {
+            ReportOnStandardError();
+            SolveState state;
+            state.PivotRow = 1;
+            state.PivotColumn = 1;
+            PivotTableau(*pivot, state);
+        },
+        ::testing::ExitedWithCode(0), report);
+    // Set-up: a criterion beyond the range (two objectives, so the costed
+    // unit column X is basic).
+    const LpSpec huge{
+        {"X", "Y"}, {{"R", {1, 1E300}, 'L', 1}}, {{"P", {1E300, 0}}, {"Q", {1, 1}}}, true};
+    EXPECT_EXIT(
+        {
+            ReportOnStandardError();
+            auto s = MakeStore(huge);
+            ScriptedConsole console;
+            SetUpTableau(console, *s, 5E-6);
+        },
+        ::testing::ExitedWithCode(0), report);
 }
 
 // The pivot exactly as the design writes it, for comparison.

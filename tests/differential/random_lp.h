@@ -22,7 +22,7 @@ struct LpShape {
 };
 
 // The shape of problem `seed`: mostly small (degenerate and odd cases are
-// common there), some medium, one in ten up to the capacity.
+// common there), some medium, one in ten large, one in fifty at the capacity.
 inline LpShape ShapeOf(uint64_t seed) {
     std::mt19937_64 random(seed * 7919 + 1);
     const auto pick = [&random](int low, int high) {
@@ -36,8 +36,9 @@ inline LpShape ShapeOf(uint64_t seed) {
             shape.columns = pick(5, 40);
             break;
         case 9:
-            shape.rows = pick(40, MaxConstraints);
-            shape.columns = pick(60, MaxVariables);
+            // Every fifth of these fills the store to the capacity.
+            shape.rows = seed % 50 == 49 ? MaxConstraints : pick(40, MaxConstraints);
+            shape.columns = seed % 50 == 49 ? MaxVariables : pick(60, MaxVariables);
             break;
         default:
             shape.rows = pick(1, 8);

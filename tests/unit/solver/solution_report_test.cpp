@@ -143,6 +143,26 @@ TEST(SolutionReport, BasicSlackUnderItsConstraintsName) {
         << h.console.Transcript();
 }
 
+// A printer margin: every logical line of the three sections carries it, the
+// statistics title written straight to the file included.
+TEST(SolutionReport, EveryLineCarriesThePrinterMargin) {
+    ReportHarness h(true, "\ry\r");
+    h.settings.LeftMargin = 2;
+    ASSERT_TRUE(h.Solve(HelpTextExample()));
+    WriteSolutionReport(h.context, *h.store, h.state);
+    WriteStatistics(h.context, *h.store, h.state);
+    WriteSensitivityAnalysis(h.context, *h.store, h.state);
+    const std::vector<std::string> lines = Lines(h.FileText());
+    for (const std::string& line : lines) {
+        if (line == "\r") continue;  // page separation
+        EXPECT_EQ(line.rfind("  ", 0), 0u) << line;
+        EXPECT_NE(line[2], ' ') << line;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  STATISTICS\r"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  COND3      FROM      2.00 TO      14.00\r"),
+              lines.end());
+}
+
 // A whole solve written to a report file: solution report, statistics and
 // sensitivity analysis, compared with a stored report. PV_UPDATE_GOLDEN=1 rewrites them.
 struct GoldenCase {

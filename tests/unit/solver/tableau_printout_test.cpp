@@ -166,6 +166,21 @@ TEST(TableauPrintout, OnePerRowHasNoClosingPause) {
     EXPECT_EQ(screen.substr(screen.size() - end.size()), end);
 }
 
+TEST(TableauPrintout, FirstAndLastPrintsAnOptimalInitialTableauTwice) {
+    ScreenReport report;
+    report.console.AddKeys(std::string(10, '\r'));
+    const LpSpec optimal{{"X", "Y"}, {{"R", {1, 1}, 'L', 4}}, {{"Z", {1, 0}}}, true};
+    auto store = MakeStore(optimal);
+    SetUpTableau(report.console, *store, 5E-6);
+    SolveState state;
+    SolvePrinting(report.context, *store, state, 2);
+    const std::string& screen = report.console.Transcript();
+    const std::size_t first = screen.find("\nTABLEAU 1\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(screen.find("\nTABLEAU 1\n", first + 1), std::string::npos);
+    EXPECT_EQ(screen.find("TABLEAU 2"), std::string::npos);
+}
+
 TEST(TableauPrintout, UnboundedWithFirstAndLastPrintsTheLastTableauBeforeTheNotice) {
     ScreenReport report;
     report.console.AddKeys(std::string(20, '\r'));

@@ -119,7 +119,7 @@ MpsLineResult TakeRhsLine(MpsStore& store, MpsReadState& state, const MpsFields&
 }  // namespace
 
 std::unique_ptr<MpsStore> AllocateMpsStore(Console& console) {
-    const int64_t requirement = static_cast<int64_t>(HeapReserve + sizeof(MpsStore));
+    const int64_t requirement = static_cast<int64_t>(MpsHeapReserve + sizeof(MpsStore));
     if (requirement >= AvailableMemory()) {
         Beep(console);
         console.WriteLine("OUT OF MEMORY");

@@ -23,7 +23,7 @@ inline constexpr std::size_t MpsNameLength = 10;
 inline constexpr int MaxFields = 10;
 // A line this long, after its comment is cut, cannot be split.
 inline constexpr std::size_t MaxSplitLength = 247;
-inline constexpr std::size_t HeapReserve = 8192;
+inline constexpr std::size_t MpsHeapReserve = 8192;
 
 struct MpsStore {
     std::array<char, MpsMaxConstraints> rowTypes{};  // 'L', 'E' or 'G'

@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (fromKeyboard) {
         keys.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
     } else {
-        if (!WriteInput(data, size) || file.Open(InputPath()) != 0) return 0;
+        const bool opened = WriteInput(data, size) && file.Open(InputPath()) == 0;
+        std::remove(InputPath().c_str());  // the open file stays readable
+        if (!opened) return 0;
     }
     pv::ScriptedConsole console(keys);
     pv::RunSettings run;

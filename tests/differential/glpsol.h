@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,29 @@ inline int RunGlpsol(std::vector<std::string> arguments) {
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// The "s bas rows columns primal dual objective" line of a solution that
+// glpsol wrote with -w: primal and dual status letters ('f' feasible, 'n' no
+// feasible solution, ...) and the objective value. found is false without it.
+struct GlpsolVerdict {
+    bool found = false;
+    char primal = 0;
+    char dual = 0;
+    double objective = 0;
+};
+
+inline GlpsolVerdict ReadGlpsolSolution(const std::string& path) {
+    GlpsolVerdict verdict;
+    std::ifstream solution(path);
+    for (std::string line; std::getline(solution, line);) {
+        if (line.rfind("s bas ", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        int rows = 0, columns = 0;
+        fields >> rows >> columns >> verdict.primal >> verdict.dual >> verdict.objective;
+        verdict.found = true;
+    }
+    return verdict;
 }
 
 }  // namespace pv::testing

@@ -89,17 +89,11 @@ Outcome GlpsolOnMps(const std::string& mpsPath, bool minimize, const std::string
                    solution}) != 0) {
         return outcome;
     }
-    std::ifstream in(solution);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("s bas ", 0) != 0) continue;
-        std::istringstream fields(line.substr(6));
-        int rows = 0, columns = 0;
-        char primal = 0, dual = 0;
-        fields >> rows >> columns >> primal >> dual >> outcome.objective;
-        if (primal == 'f' && dual == 'f') outcome.status = Status::Optimal;
-        if (primal == 'n') outcome.status = Status::Infeasible;
-        if (primal == 'f' && dual == 'n') outcome.status = Status::Unbounded;
-    }
+    const GlpsolVerdict verdict = ReadGlpsolSolution(solution);
+    outcome.objective = verdict.objective;
+    if (verdict.primal == 'f' && verdict.dual == 'f') outcome.status = Status::Optimal;
+    if (verdict.primal == 'n') outcome.status = Status::Infeasible;
+    if (verdict.primal == 'f' && verdict.dual == 'n') outcome.status = Status::Unbounded;
     std::remove(solution.c_str());
     return outcome;
 }

@@ -60,8 +60,16 @@ void CheckCharacters(Troubles& troubles, const ShortText& name, Role role, bool 
         const bool plainNamePart = IsLetter(c) || IsDigit(c) || c == '.';
         const bool rowNamePart = c == '+' || c == '-';
         if (plainNamePart || (role != Role::Column && rowNamePart)) continue;
+        const std::string shown = c <= ' ' ? "CHARACTER " + std::to_string(c)
+                                           : "\"" + std::string(1, static_cast<char>(c)) + "\"";
         std::string says;
-        if (!InRowSet(c) || (IsRelation(c) && !inConstraintRow)) {
+        if (c <= ' ') {
+            says = "PIVOTEER WILL LEAVE IT OUT OF THE NAME";
+        } else if (c == '!') {
+            says = "PIVOTEER WILL READ THE REST OF THE LINE AS A COMMENT";
+        } else if (c == '&') {
+            says = "PIVOTEER WILL SAY MISPLACED CONTINUATION MARK (& or *)";
+        } else if (!InRowSet(c) || (IsRelation(c) && !inConstraintRow)) {
             says = "PIVOTEER WILL SAY ILLEGAL CHARACTER " + std::string(1, static_cast<char>(c));
         } else if (c == ':') {
             says = "PIVOTEER WILL SAY USE ONE COLON (:)";
@@ -70,8 +78,7 @@ void CheckCharacters(Troubles& troubles, const ShortText& name, Role role, bool 
         } else {
             says = "PIVOTEER WILL READ IT AS TWO TERMS";
         }
-        troubles.Add("character", "NAME " + name + " HOLDS \"" +
-                                      std::string(1, static_cast<char>(c)) + "\", " + says);
+        troubles.Add("character", "NAME " + name + " HOLDS " + shown + ", " + says);
         return;
     }
 }

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "solver/help_texts.h"
+#include "solver/name_index.h"
 #include "solver/problem_store.h"
 #include "solver/run_settings.h"
 
@@ -58,6 +59,7 @@ struct Reader {
     EquationSource& source;
     std::array<char, MaxRowLength + 1> rowBuffer{};
     std::size_t rowLength = 0;
+    NameIndex<512> columns{};  // the variables met so far, by name
 
     bool FromFile() const { return source.file != nullptr; }
     std::string_view Row() const { return {rowBuffer.data(), rowLength}; }
@@ -350,14 +352,21 @@ bool ParseTerms(Reader& reader, bool isConstraint, int number, std::string_view 
 }
 
 // A variable twice in the row, or one named like the row itself.
+// The first term whose variable is written twice in the row, or is the row's own name.
 bool CheckDuplicates(Reader& reader, const ShortText& name, int termCount) {
     const auto& variables = reader.store.RowVariableNames;
+    NameIndex<256> seen;
+    std::array<bool, MaxVariables + 1> twin{};
     for (int i = 1; i <= termCount; ++i) {
-        bool twin = variables[i] == name;
-        for (int other = 1; other <= termCount && !twin; ++other) {
-            twin = other != i && variables[other] == variables[i];
+        const int earlier = seen.Find(variables, variables[i]);
+        if (earlier == 0) {
+            seen.Add(variables, i);
+        } else {
+            twin[earlier] = twin[i] = true;
         }
-        if (twin) return Fail(reader, "DUPLICATE " + variables[i]);
+    }
+    for (int i = 1; i <= termCount; ++i) {
+        if (twin[i] || variables[i] == name) return Fail(reader, "DUPLICATE " + variables[i]);
     }
     return true;
 }
@@ -385,7 +394,7 @@ bool CheckRowName(Reader& reader, bool isConstraint, int number, const ShortText
     if (!isConstraint && FindName(store.ConstraintNames, store.ConstraintCount, name) != 0) {
         return Fail(reader, name + " USED PREVIOUSLY AS CONSTRAINT NAME");
     }
-    if (FindName(store.ColumnNames, store.ColumnCount, name) != 0) {
+    if (reader.columns.Find(store.ColumnNames, name) != 0) {
         return Fail(reader, name + " USED PREVIOUSLY AS VARIABLE NAME");
     }
     return CheckEndWords(reader, name, termCount);
@@ -404,7 +413,7 @@ void RegisterTerms(Reader& reader, int row, int termCount) {
     ProblemStore& store = reader.store;
     for (int i = 1; i <= termCount; ++i) {
         const ShortText& variable = store.RowVariableNames[i];
-        int column = FindName(store.ColumnNames, store.ColumnCount, variable);
+        int column = reader.columns.Find(store.ColumnNames, variable);
         if (column == 0) {
             if (store.ColumnCount == MaxVariables) {
                 FailAndStop(reader, "OUT OF MEMORY: OVER " + IntText(MaxVariables) +
@@ -412,6 +421,7 @@ void RegisterTerms(Reader& reader, int row, int termCount) {
             }
             column = ++store.ColumnCount;
             store.ColumnNames[column] = variable;
+            reader.columns.Add(store.ColumnNames, column);
         }
         store.Tableau[row][column] = store.RowCoefficients[i];
     }
@@ -448,6 +458,9 @@ void ReadConstraints(Console& console, RunSettings& run, ProblemStore& store,
 void ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
                     EquationSource& source) {
     Reader reader{console, run, store, source};
+    for (int column = 1; column <= store.ColumnCount; ++column) {
+        reader.columns.Add(store.ColumnNames, column);
+    }
     store.LevelCount = 0;
     for (;;) {
         const int level = store.LevelCount + 1;
@@ -468,7 +481,7 @@ void ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
         bool allKnown = true;
         for (int i = 1; i <= termCount && allKnown; ++i) {
             const ShortText& variable = store.RowVariableNames[i];
-            columns[i] = FindName(store.ColumnNames, store.ColumnCount, variable);
+            columns[i] = reader.columns.Find(store.ColumnNames, variable);
             if (columns[i] == 0) allKnown = Fail(reader, "FIRST OCCURRENCE OF " + variable);
         }
         if (!allKnown) continue;

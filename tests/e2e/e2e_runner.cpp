@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string program = fs::absolute(argv[1]).string();
-    const fs::path casesDir = argv[2];
+    const fs::path casesDir = fs::absolute(argv[2]);
     std::vector<fs::path> cases;
     if (argc > 3) {
         for (int i = 3; i < argc; ++i)

@@ -78,6 +78,15 @@ void WriteComputedTableau(Console& console, const SolveState& state) {
     console.WriteLine("COMPUTED TABLEAU " + IntText(state.TableauNumber));
 }
 
+// The reports of a finished solve: the last tableau when first and last were
+// asked for, the solution, the statistics and the sensitivity analysis.
+void WriteFinalReports(ReportContext& report, ProblemStore& store, SolveState& state) {
+    if (state.TableauChoice == 2) PrintTableau(report, store, state);
+    WriteSolutionReport(report, store, state);
+    WriteStatistics(report, store, state);
+    WriteSensitivityAnalysis(report, store, state);
+}
+
 void Solve(ReportContext& report, ProblemStore& store, int16_t tableauChoice) {
     Console& console = report.console;
     SolveState state;
@@ -92,16 +101,17 @@ void Solve(ReportContext& report, ProblemStore& store, int16_t tableauChoice) {
     for (;;) {
         TestOptimality(store, state);
         if (state.Optimal) {
-            if (tableauChoice == 2) PrintTableau(report, store, state);
-            WriteSolutionReport(report, store, state);
-            WriteStatistics(report, store, state);
-            WriteSensitivityAnalysis(report, store, state);
+            WriteFinalReports(report, store, state);
             return;
         }
         etsi_avainsarake(console, store, state);
         if (state.LevelAdvanced) continue;
         FindPivotRow(report, store, state);
         if (state.Unbounded) return;
+        if (state.NoFeasibleSolution) {
+            WriteFinalReports(report, store, state);
+            return;
+        }
         PivotTableau(store, state);
         RoundOffTableau(store, report.run.ZeroCriterion, state.RoundOffCount);
         if (tableauChoice == 8) PrintTableau(report, store, state);

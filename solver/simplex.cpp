@@ -2,6 +2,8 @@
 // the designed order of operations, the round-off pass and the cycling guard.
 #include "solver/simplex.h"
 
+#include "solver/solution_report.h"
+
 #include <array>
 #include <cmath>
 
@@ -10,6 +12,8 @@
 #include "console/console.h"
 #include "solver/problem_store.h"
 #include "solver/report_output.h"
+#include "solver/run_settings.h"
+#include "solver/solution_report.h"
 #include "solver/solve_state.h"
 #include "solver/tableau_printout.h"
 
@@ -193,7 +197,9 @@ void FindPivotRow(ReportContext& report, const ProblemStore& s, SolveState& stat
     }
     CheckFloatingPoint();
     state.PivotRow = static_cast<int16_t>(row);
-    state.Unbounded = row == 0;
+    state.NoFeasibleSolution =
+        row == 0 && !TestFeasibility(s, report.run.ZeroCriterion).artificialsZero;
+    state.Unbounded = row == 0 && !state.NoFeasibleSolution;
     if (!state.Unbounded) return;
     if (state.TableauChoice == 2) PrintTableau(report, s, state);
     WriteUnboundedNotice(report, s, state);

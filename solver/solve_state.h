@@ -28,6 +28,9 @@ struct SolveState {
     bool MultipleOptimum = false;
     bool LevelAdvanced = false;
     bool Unbounded = false;
+    // A ray found while the Extra level is still positive: the problem has no
+    // feasible solution, which the solution report tells, rather than an unbounded one.
+    bool NoFeasibleSolution = false;
     bool Feasible = false;
     bool CyclingPrevented = false;  // the notice is shown once per problem
     CyclingGuard Cycling;

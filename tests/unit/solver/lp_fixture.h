@@ -89,6 +89,7 @@ struct ScreenReport {
 // The solve loop of the driver, without printouts or notices.
 inline SolveState SolveQuietly(ProblemStore& store, ReportContext& report,
                                Real zeroCriterion = 5E-6) {
+    report.run.ZeroCriterion = zeroCriterion;
     SolveState state;
     state.TableauNumber = 1;
     state.RoundOffCount = 0;
@@ -100,7 +101,7 @@ inline SolveState SolveQuietly(ProblemStore& store, ReportContext& report,
         etsi_avainsarake(report.console, store, state);
         if (state.LevelAdvanced) continue;
         FindPivotRow(report, store, state);
-        if (state.Unbounded) break;
+        if (state.Unbounded || state.NoFeasibleSolution) break;
         PivotTableau(store, state);
         RoundOffTableau(store, zeroCriterion, state.RoundOffCount);
     }

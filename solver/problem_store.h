@@ -56,6 +56,9 @@ struct ProblemStore {
     ShortText PageHeaderText;
     bool Minimize = false;
     bool NegativeRhs = false;
+    // Rows that set-up multiplied by -1 to make their right-hand side positive;
+    // their shadow prices are turned back to the rows as the user wrote them.
+    std::array<bool, MaxConstraints + 1> RowNegated{};
 };
 
 // Bytes the store needs, the blocks as they are held here plus HeapReserve.

@@ -82,7 +82,9 @@ void WriteShadowPrices(ReportContext& report, const ProblemStore& store, int16_t
     for (int i = 1; i <= store.ConstraintCount; ++i) {
         const Real v = store.CriterionRows[2][store.InitialBasis[i]];
         if (v != 0) {
-            WriteValueLine(report, UpperCaseAccented(store.ConstraintNames[i]), -v, lineCount);
+            // A row negated by set-up has the opposite price as the user wrote it.
+            const Real price = store.RowNegated[i] ? v : -v;
+            WriteValueLine(report, UpperCaseAccented(store.ConstraintNames[i]), price, lineCount);
         }
     }
     WriteClosingLine(report, lineCount);

@@ -49,7 +49,8 @@ void ApplyDirection(ProblemStore& s) {
 void MakeRhsNonNegative(Console& console, ProblemStore& s) {
     s.NegativeRhs = false;
     for (int i = 1; i <= s.ConstraintCount; ++i) {
-        if (!(s.Rhs[i] < 0)) continue;
+        s.RowNegated[i] = s.Rhs[i] < 0;
+        if (!s.RowNegated[i]) continue;
         s.Rhs[i] = -s.Rhs[i];
         for (int j = 1; j <= s.ColumnCount; ++j)
             s.Tableau[i][j] = -s.Tableau[i][j];

@@ -57,7 +57,30 @@ int ScanCodeOfNumber(int number) {
 }  // namespace
 
 StreamConsole::StreamConsole(int inputDescriptor, std::FILE* out)
-    : in_(inputDescriptor), out_(out) {}
+    : in_(inputDescriptor), out_(out) {
+    // Keys typed on a terminal come one by one, unechoed, Ctrl-C as code 3:
+    // the console shows the answer itself, as the screen would.
+    if (isatty(in_) && tcgetattr(in_, &savedTerminal_) == 0) {
+        termios raw = savedTerminal_;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        terminalChanged_ = tcsetattr(in_, TCSAFLUSH, &raw) == 0;
+    }
+}
+
+StreamConsole::~StreamConsole() {
+    Restore();
+}
+
+void StreamConsole::Restore() {
+    Flush();
+    if (terminalChanged_) {
+        tcsetattr(in_, TCSAFLUSH, &savedTerminal_);
+        terminalChanged_ = false;
+    }
+}
 
 void StreamConsole::SetWindow(int left, int top, int right, int bottom) {
     EndRow();
@@ -281,8 +304,33 @@ bool StreamConsole::ReadStandardLine(std::string& line) {
             WriteLineEnd();  // a typed line is echoed with its line end
             return true;
         }
-        line.push_back(static_cast<char>(key));
+        if (terminalChanged_) {
+            EchoTyped(key, line);
+        } else {
+            line.push_back(static_cast<char>(key));
+        }
     }
+}
+
+// A terminal in raw mode echoes nothing: show the line as it is typed, with
+// BackSpace taking back the last character, as the terminal itself would.
+void StreamConsole::EchoTyped(int key, std::string& line) {
+    if (key == Key::BackSpace) {
+        if (line.empty()) return;
+        line.pop_back();
+        if (column_ > 1 && emitted_ == line_.size()) {
+            line_.pop_back();
+            --emitted_;
+            --column_;
+            std::fputs("\b \b", out_);
+        }
+    } else if (key >= 32 && key != 127) {
+        const char typed = static_cast<char>(key);
+        line.push_back(typed);
+        Write(std::string_view(&typed, 1));
+        EmitRow(false);
+    }
+    std::fflush(out_);
 }
 
 void StreamConsole::UseStandardStreams() {}

@@ -3,6 +3,8 @@
 // standard input. It makes every session scriptable.
 #pragma once
 
+#include <termios.h>
+
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -15,6 +17,9 @@ class StreamConsole : public Console {
   public:
     // Reads the bytes of the descriptor, writes UTF-8 on the stream.
     explicit StreamConsole(int inputDescriptor = 0, std::FILE* out = stdout);
+    ~StreamConsole() override;
+    StreamConsole(const StreamConsole&) = delete;
+    StreamConsole& operator=(const StreamConsole&) = delete;
 
     void SelectTextMode() override {}
     void SetWindow(int left, int top, int right, int bottom) override;
@@ -37,7 +42,7 @@ class StreamConsole : public Console {
     void UseStandardStreams() override;
     int ColumnCount() override { return 40; }
     void Flush() override;
-    void Restore() override { Flush(); }
+    void Restore() override;
 
   private:
     static constexpr int EndOfBytes = -1;
@@ -49,6 +54,7 @@ class StreamConsole : public Console {
     void DecodeUtf8(int lead);
     void BeforeRead();
     void EmitRow(bool atLineEnd);
+    void EchoTyped(int key, std::string& line);
     void EndRow();
 
     int in_;
@@ -63,6 +69,8 @@ class StreamConsole : public Console {
     std::deque<int> bytes_;
     bool inputEnded_ = false;
     CursorShape shape_;
+    bool terminalChanged_ = false;  // keys come from a terminal put into raw mode
+    termios savedTerminal_{};
 };
 
 }  // namespace pv

@@ -18,4 +18,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         parameters.push_back(pv::Short(argv[i]));
     pv::RunConverter(console, parameters, programStartTime);
+    // Ends through the exit handler while the console it restores still exists.
+    pv::EndProgram(0);
 }

@@ -67,4 +67,30 @@ wait_for "EXIT=0"
     fail "wide banner"
 [[ "$(row 5)" == "BIG: X1 +X2 +X3 +X4 +X5 &" ]] || fail "five terms a line"
 [[ "$(row 10)" == " DATE: "*"   ELAPSED: "* ]] || fail "one closing line"
+tm kill-server >/dev/null 2>&1
+
+# The one question on a terminal: keys are shown once as typed, BackSpace takes
+# one back, and the terminal is given back in its own mode afterwards.
+TMUX_CHECK_NAME="overwrite question"
+echo "old" >"$tmux_work/out.equ"
+cat >"$tmux_work/run.sh" <<SCRIPT
+export ASAN_OPTIONS=detect_leaks=0
+cd "$tmux_work"
+stty -a >before.txt
+"$rowform" demo.mps out.equ
+echo "EXIT=\$?"
+stty -a >after.txt
+cmp -s before.txt after.txt && echo "TERMINAL RESTORED"
+exec sleep 600
+SCRIPT
+tmux_start 80 25 xterm "sh $tmux_work/run.sh"
+wait_for "OVERWRITE (N,y)?"
+keys x BSpace y
+wait_for "OVERWRITE (N,y)? y"
+screen_text | grep -q "OVERWRITE (N,y)? xy" && fail "BackSpace did not take the x back"
+keys Enter
+wait_for "EXIT=0"
+[[ "$(screen_text | grep -A1 -F "OVERWRITE (N,y)? y" | tail -1)" == "FILE $tmux_work/out.equ READY"* ]] ||
+    fail "the answer is not followed by the READY line"
+wait_for "TERMINAL RESTORED"
 echo "rowform on terminals: ok"

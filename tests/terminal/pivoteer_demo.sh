@@ -6,40 +6,19 @@ pivoteer=$1
 source_dir=$2
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
-socket=pvdemo-$$
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen_text() { tm capture-pane -p -t pv; }
-fail() {
-    echo "FAIL: $*"
-    echo "--- screen:"
-    screen_text
-    exit 1
-}
-wait_for() {
-    local i
-    for ((i = 0; i < 300; i++)); do
-        screen_text | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-keys() { tm send-keys -t pv "$@"; }
+source "$(dirname "$0")/tmux_helpers.sh"
+work=$tmux_work
+TMUX_CHECK_NAME="demo session"
 
 # The same start as ./run: the demo problem preset at the first input prompt.
 cat >"$work/run.sh" <<SCRIPT
+export ASAN_OPTIONS=detect_leaks=0
 cd "$source_dir"
 "$pivoteer" /iexamples/demo.equ
 echo "EXIT=\$?"
 exec sleep 600
 SCRIPT
-LC_ALL=C.UTF-8 tm -u new-session -d -s pv -x 60 -y 30 "TERM=screen LC_ALL=C.UTF-8 sh $work/run.sh"
+tmux_start 60 30 screen "sh $work/run.sh"
 
 wait_for "INPUT FROM FILE (n,Y)?"
 screen_text | grep -qF "ZERO CRITERION 0.00000500000" || fail "no zero criterion line"

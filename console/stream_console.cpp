@@ -56,11 +56,11 @@ int ScanCodeOfNumber(int number) {
 
 }  // namespace
 
-StreamConsole::StreamConsole(int inputDescriptor, std::FILE* out)
+StreamConsole::StreamConsole(int inputDescriptor, std::FILE* out, bool rawTerminalKeys)
     : in_(inputDescriptor), out_(out) {
     // Keys typed on a terminal come one by one, unechoed, Ctrl-C as code 3:
     // the console shows the answer itself, as the screen would.
-    if (isatty(in_) && tcgetattr(in_, &savedTerminal_) == 0) {
+    if (rawTerminalKeys && isatty(in_) && tcgetattr(in_, &savedTerminal_) == 0) {
         termios raw = savedTerminal_;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
         raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);

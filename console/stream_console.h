@@ -15,8 +15,10 @@ namespace pv {
 
 class StreamConsole : public Console {
   public:
-    // Reads the bytes of the descriptor, writes UTF-8 on the stream.
-    explicit StreamConsole(int inputDescriptor = 0, std::FILE* out = stdout);
+    // Reads the bytes of the descriptor, writes UTF-8 on the stream. With
+    // `rawTerminalKeys` false a terminal on the descriptor is left as it is.
+    explicit StreamConsole(int inputDescriptor = 0, std::FILE* out = stdout,
+                           bool rawTerminalKeys = true);
     ~StreamConsole() override;
     StreamConsole(const StreamConsole&) = delete;
     StreamConsole& operator=(const StreamConsole&) = delete;

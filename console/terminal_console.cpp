@@ -158,6 +158,7 @@ class TerminalConsole final : public Console {
     bool ReadInput(bool wait);
     void EndCurses();
     void WriteWindowToStandardOutput() const;
+    void LeaveScreen(bool rawTerminalKeys);
 
     SCREEN* terminal_;
     WINDOW* window_;
@@ -436,7 +437,8 @@ void TerminalConsole::SetCursorShape(CursorShape shape) {
 }
 
 void TerminalConsole::UseStandardStreams() {
-    if (!streams_) Restore();
+    // Keys may still be read, so the terminal stays raw until the last Restore.
+    if (!streams_) LeaveScreen(true);
 }
 
 void TerminalConsole::Flush() {
@@ -475,15 +477,21 @@ void TerminalConsole::WriteWindowToStandardOutput() const {
     std::fflush(stdout);
 }
 
+void TerminalConsole::LeaveScreen(bool rawTerminalKeys) {
+    EndCurses();
+    WriteWindowToStandardOutput();
+    streams_ = std::make_unique<StreamConsole>(STDIN_FILENO, stdout, rawTerminalKeys);
+}
+
 void TerminalConsole::Restore() {
     if (streams_) {
         streams_->Restore();
         return;
     }
-    EndCurses();
-    WriteWindowToStandardOutput();
-    // Anything written after this (a late failure report) goes out as plain text.
-    streams_ = std::make_unique<StreamConsole>();
+    // Anything written after this (a late failure report) goes out as plain
+    // text, and the terminal keeps the settings curses gave back: nothing would
+    // put them right again once the program has ended.
+    LeaveScreen(false);
 }
 
 }  // namespace

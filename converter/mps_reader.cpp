@@ -80,6 +80,10 @@ MpsLineResult TakeColumnsLine(MpsStore& store, MpsReadState& state, const MpsFie
         fields.field[1].size() > MpsNameLength || !ReadMpsNumber(fields.field[2], value)) {
         return MpsLineResult::SyntaxError;
     }
+    // The column is met before the row: a new column past the capacity is
+    // told as such even when its row is unknown too.
+    int column = FindName(store.columnNames, store.columnCount, fields.field[0], state.columnHint);
+    if (column < 0 && store.columnCount == MpsMaxColumns) return MpsLineResult::TooManyColumns;
     // A name given to both an N row and a constraint row means the constraint.
     const int constraint =
         FindName(store.constraintNames, store.constraintCount, fields.field[1], state.rowHint);
@@ -88,9 +92,7 @@ MpsLineResult TakeColumnsLine(MpsStore& store, MpsReadState& state, const MpsFie
                         : FindName(store.objectiveNames, store.objectiveCount, fields.field[1]);
     if (constraint < 0 && objective < 0) return MpsLineResult::SyntaxError;
     if (constraint >= 0) ++state.rowHint;
-    int column = FindName(store.columnNames, store.columnCount, fields.field[0], state.columnHint);
     if (column < 0) {
-        if (store.columnCount == MpsMaxColumns) return MpsLineResult::TooManyColumns;
         column = store.columnCount++;
         store.columnNames[column].assign(fields.field[0]);
     }
@@ -148,6 +150,7 @@ void ReleaseMpsStore(std::unique_ptr<MpsStore>& store) {
 
 bool PURASANA(std::string_view line, int maxCount, MpsFields& fields) {
     fields.count = 0;
+    fields.passedEnd = false;
     if (line.size() > MaxSplitLength) return false;
     // Character 255 ends the line wherever it stands, as the end mark would.
     const std::size_t mark = line.find(static_cast<char>(EndMark));
@@ -163,6 +166,10 @@ bool PURASANA(std::string_view line, int maxCount, MpsFields& fields) {
             ++position;
         fields.field[fields.count++] = line.substr(start, position - start);
         if (position == line.size()) return true;
+        if (position > line.size()) {
+            fields.passedEnd = true;
+            return false;
+        }
     }
 }
 
@@ -178,7 +185,9 @@ MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view
     work.assign(line.substr(0, line.find('*')));
     if (LastNonBlank(work) == 0) return MpsLineResult::Accepted;
     MpsFields fields;
-    if (!PURASANA(work, MaxFields, fields)) return MpsLineResult::SplitFailed;
+    if (!PURASANA(work, MaxFields, fields)) {
+        return fields.passedEnd ? MpsLineResult::SplitterFailure : MpsLineResult::SplitFailed;
+    }
 
     const std::string_view keyword = fields.field[0];
     if (IsKeyword(keyword, "ENDATA")) return MpsLineResult::EndOfData;
@@ -233,6 +242,12 @@ std::string_view MpsLineMessage(MpsLineResult result) {
     }
 }
 
+void EndWithSplitterFailure(Console& console) {
+    console.WriteLine("PROGRAM FAILURE IN PROCEDURE PURASANA");
+    console.WriteLine("PLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR, #7");
+    EndProgram(1);
+}
+
 void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
                  std::unique_ptr<MpsStore>& store) {
     (void)inputName;
@@ -245,6 +260,7 @@ void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName
         const MpsLineResult result = TakeMpsLine(*store, state, line);
         if (result == MpsLineResult::Accepted) continue;
         if (result == MpsLineResult::EndOfData) return;
+        if (result == MpsLineResult::SplitterFailure) EndWithSplitterFailure(console);
         // The splitter's refusal rings after its message; the others before.
         if (result != MpsLineResult::SplitFailed) Beep(console);
         console.WriteLine(MpsLineMessage(result));

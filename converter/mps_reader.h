@@ -49,11 +49,13 @@ void ReleaseMpsStore(std::unique_ptr<MpsStore>& store);
 struct MpsFields {
     std::array<std::string_view, MaxFields> field;
     int count = 0;
+    bool passedEnd = false;  // the scan ran past the line: an internal failure
 };
 
 // Cuts a line into at most `maxCount` fields at blanks, commas and tabs
-// (character 255 ends the line). False for a line of 248 characters or more
-// and for anything after the last allowed field.
+// (character 255 ends the line). False for a line of 248 characters or more,
+// for anything after the last allowed field and, with `passedEnd`, when the
+// scan itself went wrong.
 bool PURASANA(std::string_view line, int maxCount, MpsFields& fields);
 
 // Position (from 1) of the last character above the blank; 0 when there is none.
@@ -63,6 +65,7 @@ enum class MpsLineResult {
     Accepted,
     EndOfData,
     SplitFailed,
+    SplitterFailure,  // the splitter's internal failure: exit code 1
     OutOfSequence,
     SyntaxError,
     TooManyConstraints,
@@ -82,6 +85,9 @@ MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view
 
 // The message line for a refused line (empty for Accepted and EndOfData).
 std::string_view MpsLineMessage(MpsLineResult result);
+
+// The splitter's internal failure: its two lines, then exit code 1.
+[[noreturn]] void EndWithSplitterFailure(Console& console);
 
 // Reads until ENDATA or the end of the text. Every error writes its message and
 // the line as read, closes the input, releases the store and ends the program.

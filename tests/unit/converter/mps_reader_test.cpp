@@ -9,6 +9,7 @@
 
 #include "common/text_files.h"
 #include "console/scripted_console.h"
+#include "console/stream_console.h"
 #include "converter/number_text.h"
 #include "tests/unit/converter/mps_text.h"
 
@@ -107,6 +108,16 @@ TEST(MpsReader, SectionOrderAndDataLineRules) {
         {"rows after columns", "COLUMNS\nROWS\n", MpsLineResult::OutOfSequence},
         {"rhs vector named RHS", rhs + " RHS LIM1 5\n", MpsLineResult::OutOfSequence},
         {"column named NAME", columns + " NAME LIM1 1\n", MpsLineResult::OutOfSequence},
+        {"column named ROWS", columns + " ROWS LIM1 1\n", MpsLineResult::OutOfSequence},
+        {"column named COLUMNS", columns + " columns LIM1 1\n", MpsLineResult::OutOfSequence},
+        {"rhs after columns", rhs + " B LIM1 5\n", MpsLineResult::Accepted},
+        {"rhs of two fields", rhs + " B LIM1\n", MpsLineResult::SyntaxError},
+        {"rhs row name of 11", rhs + " B ABCDEFGHIJK 5\n", MpsLineResult::SyntaxError},
+        {"rhs exponent", rhs + " B LIM1 5E1\n", MpsLineResult::SyntaxError},
+        {"rhs for an unknown row", rhs + " B LIM9 5\n", MpsLineResult::SyntaxError},
+        {"column of four fields", columns + " X1 LIM1 1 2\n", MpsLineResult::SyntaxError},
+        {"row of one field", "ROWS\n L\n", MpsLineResult::SyntaxError},
+        {"row type of two letters", "ROWS\n LL R1\n", MpsLineResult::SyntaxError},
         {"text before ROWS is skipped", "hello world\nNAME x\nmore text here\n",
          MpsLineResult::Accepted},
         {"ranges before rows ignored", "RANGES\n", MpsLineResult::Accepted},
@@ -201,6 +212,10 @@ TEST(MpsReader, CapacityEndsTheReadingAtTheFirstRowOrColumnTooMany) {
     EXPECT_EQ(full.last, MpsLineResult::Accepted);
     EXPECT_EQ(full.store->columnCount, 120);
     EXPECT_EQ(ReadMpsText(columns + " X121 R 1\n").last, MpsLineResult::TooManyColumns);
+    // the column is met before its row: capacity is told first
+    EXPECT_EQ(ReadMpsText(columns + " X121 NOSUCH 1\n").last, MpsLineResult::TooManyColumns);
+    // a known column with an unknown row is a syntax error, at full capacity too
+    EXPECT_EQ(ReadMpsText(columns + " X1 NOSUCH 1\n").last, MpsLineResult::SyntaxError);
     EXPECT_EQ(MpsLineMessage(MpsLineResult::TooManyColumns), "OUT OF MEMORY: OVER 120 COLUMNS");
 }
 
@@ -229,6 +244,19 @@ TEST(MpsReaderDeathTest, RefusedLineEndsTheRunWithExitCodeZero) {
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The splitter's internal failure is the one end with exit code 1.
+TEST(MpsReaderDeathTest, SplitterFailureEndsWithExitCodeOne) {
+    EXPECT_EXIT(
+        {
+            StreamConsole console(0, stderr);
+            console.SetWindow(1, 1, 4096, 24);
+            EndWithSplitterFailure(console);
+        },
+        ::testing::ExitedWithCode(1),
+        "PROGRAM FAILURE IN PROCEDURE PURASANA\n"
+        "PLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR, #7\n");
 }
 
 }  // namespace

@@ -30,12 +30,6 @@ constexpr std::array<char16_t, 128> UpperHalf = {
 };
 constexpr char32_t House = 0x2302;  // the glyph of code 127
 
-char32_t GlyphOf(unsigned char c) {
-    if (c >= 128) return UpperHalf[c - 128];
-    if (c == 127) return House;
-    return c;  // control characters stay control characters
-}
-
 void AppendUtf8(std::string& out, char32_t u) {
     if (u < 0x80) {
         out += static_cast<char>(u);
@@ -97,15 +91,6 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
     return u;
 }
 
-int Cp437Of(char32_t u) {
-    if (u < 0x80) return static_cast<int>(u);
-    if (u == House) return 127;
-    for (std::size_t i = 0; i < UpperHalf.size(); ++i) {
-        if (UpperHalf[i] == u) return static_cast<int>(128 + i);
-    }
-    return -1;
-}
-
 template <typename Map>
 ShortText MapBytes(std::string_view text, Map map) {
     ShortText out(text);
@@ -127,6 +112,21 @@ constexpr std::array<std::array<unsigned char, 2>, 3> AccentedPairs = {
 
 }  // namespace
 
+char32_t Cp437Glyph(unsigned char code) {
+    if (code >= 128) return UpperHalf[code - 128];
+    if (code == 127) return House;
+    return code;  // control characters stay control characters
+}
+
+int Cp437Code(char32_t character) {
+    if (character < 0x80) return static_cast<int>(character);
+    if (character == House) return 127;
+    for (std::size_t i = 0; i < UpperHalf.size(); ++i) {
+        if (UpperHalf[i] == character) return static_cast<int>(128 + i);
+    }
+    return -1;
+}
+
 ShortText Short(std::string_view text) {
     return ShortText(text.substr(0, std::min(text.size(), ShortTextLimit)));
 }
@@ -135,7 +135,7 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size() * 3);
     for (const char c : cp437)
-        AppendUtf8(out, GlyphOf(static_cast<unsigned char>(c)));
+        AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -145,7 +145,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const char32_t u = DecodeUtf8(utf8, pos);
-        const int code = u == Invalid ? -1 : Cp437Of(u);
+        const int code = u == Invalid ? -1 : Cp437Code(u);
         out += code < 0 ? '?' : static_cast<char>(code);
     }
     return out;

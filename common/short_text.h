@@ -21,6 +21,10 @@ ShortText Short(std::string_view text);
 // character outside code page 437 becomes '?'.
 std::string Cp437ToUtf8(std::string_view cp437);
 std::string Utf8ToCp437(std::string_view utf8);
+// The Unicode character a code page 437 byte shows (control codes stay themselves).
+char32_t Cp437Glyph(unsigned char code);
+// The code page 437 byte of a Unicode character; -1 when it has none.
+int Cp437Code(char32_t character);
 // True when the bytes are valid UTF-8 and hold at least one non-ASCII character.
 bool IsNonAsciiUtf8(std::string_view bytes);
 

@@ -113,14 +113,8 @@ void StreamConsole::Write(std::string_view text) {
             line_.push_back(c);
         }
         ++column_;
-        if (column_ > width_) {
-            // The screen moves to the next row by itself after the last column.
-            EmitRow(true);
-            std::fputc('\n', out_);
-            line_.clear();
-            emitted_ = 0;
-            column_ = 1;
-        }
+        // The screen moves to the next row by itself after the last column.
+        if (column_ > width_) WriteLineEnd();
     }
 }
 

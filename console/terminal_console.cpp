@@ -36,40 +36,6 @@ constexpr int EscapeDelayMs = 25;
 constexpr std::array<short, 8> CursesBase = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// Decodes the first UTF-8 character of `text`.
-wchar_t FirstCodePoint(std::string_view text) {
-    if (text.empty()) return L' ';
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return lead;
-    if (lead < 0xE0 && text.size() >= 2) return ((lead & 0x1F) << 6) | (byte(1) & 0x3F);
-    if (lead < 0xF0 && text.size() >= 3) {
-        return ((lead & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    }
-    return L'?';
-}
-
-std::string EncodeUtf8(wchar_t wc) {
-    const auto cp = static_cast<unsigned long>(wc);
-    std::string out;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    return out;
-}
-
 // Scan code of a curses function key; 0 for keys the programs do not know.
 int ScanCodeOf(int key) {
     switch (key) {
@@ -176,7 +142,7 @@ TerminalConsole::TerminalConsole(SCREEN* screen, WINDOW* window)
     : terminal_(screen), window_(window) {
     for (int b = 0; b < 256; ++b) {
         glyphs_[static_cast<std::size_t>(b)] =
-            b == 0 ? L' ' : FirstCodePoint(Cp437ToUtf8(std::string(1, static_cast<char>(b))));
+            b == 0 ? L' ' : static_cast<wchar_t>(Cp437Glyph(static_cast<unsigned char>(b)));
     }
     SetUpColors();
 }
@@ -354,9 +320,8 @@ bool TerminalConsole::ReadInput(bool wait) {
     } else if (input < 128) {
         keys_.push_back(static_cast<int>(input));
     } else {
-        const ShortText cp437 = Utf8ToCp437(EncodeUtf8(static_cast<wchar_t>(input)));
-        if (cp437.empty()) return false;
-        keys_.push_back(static_cast<unsigned char>(cp437[0]));
+        const int code = Cp437Code(static_cast<char32_t>(input));
+        keys_.push_back(code < 0 ? '?' : code);  // as a UTF-8 character outside code page 437
     }
     return true;
 }

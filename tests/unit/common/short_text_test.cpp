@@ -35,6 +35,12 @@ TEST(Cp437, EveryCodeSurvivesTheRoundTrip) {
     for (int c = 0; c < 256; ++c)
         all += static_cast<char>(c);
     EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);
+    // The single characters the terminal console draws and reads agree with the texts.
+    for (int c = 0; c < 256; ++c)
+        EXPECT_EQ(Cp437Code(Cp437Glyph(static_cast<unsigned char>(c))), c) << c;
+    EXPECT_EQ(Cp437Glyph(205), U'═');
+    EXPECT_EQ(Cp437Code(U'€'), -1);
+    EXPECT_EQ(Cp437Code(U'😀'), -1);
 }
 
 TEST(Cp437, ControlCharactersStayControlCharacters) {

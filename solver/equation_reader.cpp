@@ -204,8 +204,9 @@ RowOutcome ReadRow(Reader& reader, bool isConstraint, int number) {
         bool continued = false;
         int lineNumber = 0;
         for (;;) {
+            const ShortText rowPrompt = PromptText(isConstraint, number);
             const ShortText prompt =
-                continued ? ShortText(5, ' ') + ">" : PromptText(isConstraint, number) + ">";
+                (continued ? ShortText(rowPrompt.size(), ' ') : rowPrompt) + ">";
             ShortText line;
             if (lineNumber < RecallLines) ++lineNumber;
             if (reader.FromFile()) {
@@ -351,8 +352,8 @@ bool ParseTerms(Reader& reader, bool isConstraint, int number, std::string_view 
     }
 }
 
-// A variable twice in the row, or one named like the row itself.
-// The first term whose variable is written twice in the row, or is the row's own name.
+// Refuses the first term whose variable is written twice in the row, or is the
+// row's own name; the index only spares comparing every pair, not the order.
 bool CheckDuplicates(Reader& reader, const ShortText& name, int termCount) {
     const auto& variables = reader.store.RowVariableNames;
     NameIndex<256> seen;

@@ -13,9 +13,10 @@ namespace pv {
 
 namespace {
 
-// The recall lines and the title keep room for a whole line from the start, so
-// reading a problem never has to grow them.
-constexpr int64_t ReservedTextBytes = (RecallLines + 1) * int64_t{ShortTextLimit + 1};
+// The ten recall lines and the title keep room for a whole line from the start,
+// so reading a problem never has to grow them; the requirement counts that room.
+constexpr int64_t ReservedTexts = RecallLines + 1;
+constexpr int64_t ReservedTextBytes = ReservedTexts * int64_t{ShortTextLimit + 1};
 
 [[noreturn]] void OutOfMemory(Console& console) {
     Beep(console);
@@ -41,8 +42,8 @@ std::unique_ptr<ProblemStore> AllocateStore(Console& console, int64_t available)
     std::unique_ptr<ProblemStore> store;
     try {
         store = std::make_unique<ProblemStore>();
-        for (ShortText& line : store->RowRecall)
-            line.reserve(ShortTextLimit);
+        for (int j = 1; j <= RecallLines; ++j)
+            store->RowRecall[j].reserve(ShortTextLimit);
         store->PageHeaderText.reserve(ShortTextLimit);
     } catch (const std::bad_alloc&) {
         // The figure above was too hopeful; the design's second test ends the same way.

@@ -44,6 +44,12 @@ std::string Terms(int first, int count) {
     return text;
 }
 
+// Lines as typed at the keyboard: each ended with Enter.
+std::string Typed(std::string lines) {
+    std::replace(lines.begin(), lines.end(), '\n', '\r');
+    return lines;
+}
+
 std::string WithConstraint(const std::string& row) {
     return row + "\nEND\nZ: X1\nEND\n";
 }
@@ -178,10 +184,18 @@ TEST_F(EquationReaderTest, EachBrokenRuleInAFileGivesItsMessageThenTheBellAndThe
         {"DUPLICATE X1", WithConstraint("C1: X1 + X2 + X1 < 5")},
         {"DUPLICATE C1", WithConstraint("C1: X1 + C1 < 5")},
         {"DUPLICATE X1", WithObjective("X1: X1")},
+        // The first term in order that is twinned or named like the row.
+        {"DUPLICATE X2", WithConstraint("C1: X2 + X1 + C1 + X2 < 5")},
+        {"DUPLICATE C1", WithConstraint("C1: X1 + C1 + X2 + X2 < 5")},
+        {"DUPLICATE V57", Continued("C1:" + Terms(1, 119) + "+V57<5") + "END\nZ: V1\nEND\n"},
+        {"DUPLICATE END", WithConstraint("C1: END + END < 5")},
         {"C1 USED PREVIOUSLY", WithConstraint("C1: X1 < 5\nC1: X2 < 5")},
         {"X1 USED PREVIOUSLY AS VARIABLE NAME", WithConstraint("C1: X1 < 5\nX1: X2 < 5")},
+        {"C1 USED PREVIOUSLY", WithConstraint("C1: X1 < 5\nC2: C1 < 1\nC1: X2 < 1")},
+        {"C1 USED PREVIOUSLY", WithConstraint("C1: X1 < 5\nC1: END < 1")},
         {"Z USED PREVIOUSLY", WithObjective("Z: X1\nZ: X2")},
         {"C1 USED PREVIOUSLY AS CONSTRAINT NAME", WithObjective("C1: X1")},
+        {"C1 USED PREVIOUSLY AS CONSTRAINT NAME", "C1: X1 < 5\nC2: C1 < 3\nEND\nC1: X1\nEND\n"},
         {"X2 USED PREVIOUSLY AS VARIABLE NAME", WithObjective("X2: X1")},
         {"String END is reserved", WithConstraint("END: X1 < 5")},
         {"String LOPPU is reserved", WithConstraint("C1: X1 + LOPPU < 5")},
@@ -408,6 +422,51 @@ TEST_F(EquationReaderTest, AKeyboardErrorAsksTheSameRowAgain) {
     EXPECT_EQ(store_->ObjectiveRows[1][2], 1);
 }
 
+TEST_F(EquationReaderTest, AKeyboardLineErrorStartsTheRowAgainFromItsFirstLine) {
+    const std::string firstRows = "C1: X1 < 5\rC2: X1 < 4\r";
+    const std::vector<RuleCase> cases = {
+        {"MISPLACED CONTINUATION MARK (& or *)", "C3: X1 & + X2 < 5\r"},
+        {"MISPLACED CONTINUATION MARK (& or *)", "C3: X1 + &\rX2 & < 5\r"},
+        {"UNFINISHED ROW", "C3: X1 + &\r! a comment\rEND\r"},
+        {"DUPLICATE X1", "C3: X1 + &\rX1 < 5\r"},
+        {"ILLEGAL REAL VALUE 1E3", "C3: X1 < 1E3\r"},
+    };
+    for (const RuleCase& rule : cases) {
+        SCOPED_TRACE(rule.input);
+        ScriptedConsole console(firstRows + rule.input + "C3: X2 > 1\rEND\rZ: X1\rEND\r");
+        store_ = std::make_unique<ProblemStore>();
+        ReadProblem(console, nullptr);
+        EXPECT_NE(console.Transcript().find(rule.message + "\n\aCON03>"), std::string::npos)
+            << console.Transcript();
+        ASSERT_EQ(store_->ConstraintCount, 3);
+        EXPECT_EQ(store_->ColumnCount, 2);
+        EXPECT_EQ(store_->Relations[3], 'G');
+        EXPECT_EQ(store_->Rhs[3], 1);
+        EXPECT_EQ(store_->Tableau[3][1], 0);  // nothing left of the refused attempt
+        EXPECT_EQ(store_->Tableau[3][2], 1);
+    }
+}
+
+TEST_F(EquationReaderTest, ASecondProblemSeesNoneOfTheFirstProblemsNames) {
+    ReadFile("C1: A1 + A2 + A3 + A4 + A5 < 5\nC2: A5 > 1\nEND\nZ: A1\nEND\n");
+    ClearProblem(*store_);
+    store_->PageHeaderText.clear();
+    // A4 names a row now: the old variable of that name is gone.
+    ReadFile("A4: B1 + 2Z < 1\nEND\nA1: B1\nEND\n");
+    ASSERT_EQ(store_->ConstraintCount, 1);
+    ASSERT_EQ(store_->ColumnCount, 2);
+    EXPECT_EQ(store_->ConstraintNames[1], "A4");
+    EXPECT_EQ(store_->ColumnNames[2], "Z");
+    EXPECT_EQ(store_->Tableau[1][2], 2);
+    EXPECT_EQ(store_->Tableau[2][5], 0);
+    EXPECT_EQ(store_->ObjectiveRows[1][1], 1);
+
+    ClearProblem(*store_);
+    const std::string transcript = EndingFileRead("B1: B2 < 1\nEND\nZ: B2 + A3\nEND\n");
+    EXPECT_TRUE(EndsWith(transcript, AsShown({"FIRST OCCURRENCE OF A3", AbortLine()})))
+        << transcript;
+}
+
 TEST_F(EquationReaderTest, HelpOnAContinuedLineShowsTheRowHelpAndDropsTheFirstLine) {
     ReadKeyboard("C1: X7 + &\r?\rC1: X1 < 5\rEND\rZ: X1\rEND\r");
     EXPECT_EQ(store_->ColumnCount, 1);
@@ -473,16 +532,29 @@ TEST_F(EquationReaderTest, StopsEndTheProgramAtTheKeyboardTooWithoutClosingLines
     EXPECT_TRUE(EndsWith(transcript, "NO CONSTRAINTS\n")) << transcript;
     EXPECT_EQ(Bells(transcript), 0);
 
-    transcript = EndingKeyboardRead("C1: X1 < 5\rEND\rEND\r");
-    EXPECT_TRUE(EndsWith(transcript, "NO OBJECTIVES\n\a")) << transcript;
-
     std::string objectives;
     for (int i = 1; i <= 11; ++i)
         objectives += "Z" + std::to_string(i) + ": X1\r";
-    transcript = EndingKeyboardRead("C1: X1 < 5\rEND\r" + objectives);
-    EXPECT_TRUE(EndsWith(transcript, "OUT OF MEMORY: OVER 10 OBJECTIVES\n\a")) << transcript;
-    EXPECT_EQ(transcript.find("DATE"), std::string::npos);
-    EXPECT_EQ(transcript.find("ABORT"), std::string::npos);
+    std::string constraints;
+    for (int i = 1; i <= 81; ++i)
+        constraints += "C" + std::to_string(i) + ": X1 < 1\r";
+    // The editor takes 33 characters after a row prompt, so long rows come in pieces.
+    const std::vector<RuleCase> cases = {
+        {"NO OBJECTIVES", "C1: X1 < 5\rEND\rEND\r"},
+        {"OUT OF MEMORY: OVER 10 OBJECTIVES", "C1: X1 < 5\rEND\r" + objectives},
+        {"OUT OF MEMORY: OVER 80 CONSTRAINTS", constraints},
+        {"OUT OF MEMORY: OVER 120 VARIABLES IN THE PROBLEM",
+         Typed(Continued("C1:" + Terms(1, 120) + "<5", 30)) + "C2: V1 + V121 < 5\r"},
+        {"THE COMBINED ROW EXCEEDS 4095 CHARACTERS",
+         Typed(Continued("C1:" + std::string(4100, '0'), 30))},
+    };
+    for (const RuleCase& rule : cases) {
+        SCOPED_TRACE(rule.message);
+        transcript = EndingKeyboardRead(rule.input);
+        EXPECT_TRUE(EndsWith(transcript, AsShown({rule.message}) + "\a")) << transcript;
+        EXPECT_EQ(transcript.find("DATE"), std::string::npos);
+        EXPECT_EQ(transcript.find("ABORT"), std::string::npos);
+    }
 }
 
 }  // namespace

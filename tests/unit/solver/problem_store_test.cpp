@@ -33,6 +33,26 @@ TEST(ProblemStore, OneByteMorePassesWithAnEmptyStore) {
     EXPECT_EQ(store->Tableau[MaxConstraints][MaxColumns], 0);
 }
 
+TEST(ProblemStore, TheRequirementIsWhatTheStoreReallyHolds) {
+    ScriptedConsole console;
+    const auto store = AllocateStore(console, StoreBytes() + 1);
+    ASSERT_NE(store, nullptr);
+    // The texts whose room lies outside the store itself, as the allocator gave it.
+    const std::size_t inPlace = ShortText().capacity();
+    int64_t textRoom = 0;
+    const auto count = [&](const ShortText& text) {
+        if (text.capacity() > inPlace) textRoom += static_cast<int64_t>(text.capacity()) + 1;
+    };
+    for (const ShortText& line : store->RowRecall)
+        count(line);
+    count(store->PageHeaderText);
+    EXPECT_EQ(StoreBytes(), int64_t{sizeof(ProblemStore)} + textRoom + HeapReserve);
+    // A whole line fits in every recall line and in the title without growing them.
+    for (int j = 1; j <= RecallLines; ++j)
+        EXPECT_GE(store->RowRecall[j].capacity(), ShortTextLimit) << j;
+    EXPECT_GE(store->PageHeaderText.capacity(), ShortTextLimit);
+}
+
 TEST(ProblemStore, TheMachineFigureIsShown) {
     ScriptedConsole console;
     const auto store = AllocateStore(console);

@@ -80,11 +80,9 @@ void WriteObjectives(ReportContext& report, const ProblemStore& store, int16_t& 
 void WriteShadowPrices(ReportContext& report, const ProblemStore& store, int16_t& lineCount) {
     WriteMarginLine(report, "SHADOW PRICES:", lineCount);
     for (int i = 1; i <= store.ConstraintCount; ++i) {
-        const Real v = store.CriterionRows[2][store.InitialBasis[i]];
-        if (v != 0) {
-            // A row negated by set-up has the opposite price as the user wrote it.
-            const Real price = store.RowNegated[i] ? v : -v;
-            WriteValueLine(report, UpperCaseAccented(store.ConstraintNames[i]), price, lineCount);
+        if (store.CriterionRows[2][store.InitialBasis[i]] != 0) {
+            WriteValueLine(report, UpperCaseAccented(store.ConstraintNames[i]),
+                           ShadowPrice(store, i), lineCount);
         }
     }
     WriteClosingLine(report, lineCount);
@@ -93,8 +91,10 @@ void WriteShadowPrices(ReportContext& report, const ProblemStore& store, int16_t
 void WriteReducedCosts(ReportContext& report, const ProblemStore& store, int16_t& lineCount) {
     WriteMarginLine(report, "REDUCED COST:", lineCount);
     for (int j = 1; j <= store.OriginalVariableCount; ++j) {
-        const Real v = store.CriterionRows[2][j];
-        if (v != 0) WriteValueLine(report, UpperCaseAccented(store.ColumnNames[j]), -v, lineCount);
+        if (store.CriterionRows[2][j] != 0) {
+            WriteValueLine(report, UpperCaseAccented(store.ColumnNames[j]), ReducedCost(store, j),
+                           lineCount);
+        }
     }
     WriteClosingLine(report, lineCount);
 }
@@ -122,6 +122,16 @@ FeasibilityTest TestFeasibility(const ProblemStore& store, Real zeroCriterion) {
         if (std::abs(store.Rhs[i]) > zeroCriterion) test.artificialsZero = false;
     }
     return test;
+}
+
+Real ShadowPrice(const ProblemStore& store, int row) {
+    const Real v = store.CriterionRows[2][store.InitialBasis[row]];
+    // A row negated by set-up has the opposite price as the user wrote it.
+    return store.RowNegated[row] ? v : -v;
+}
+
+Real ReducedCost(const ProblemStore& store, int column) {
+    return -store.CriterionRows[2][column];
 }
 
 void WriteSolutionReport(ReportContext& report, const ProblemStore& store, SolveState& state) {

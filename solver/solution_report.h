@@ -29,6 +29,13 @@ struct FeasibilityTest {
 };
 FeasibilityTest TestFeasibility(const ProblemStore& store, Real zeroCriterion);
 
+// The shadow price of constraint `row` as the report prints it: the negated
+// level-2 criterion of the row's initial basic column, for the row as the
+// user wrote it (a row that set-up negated gets the opposite sign back).
+Real ShadowPrice(const ProblemStore& store, int row);
+// The reduced cost of decision variable `column` as printed: its negated level-2 criterion.
+Real ReducedCost(const ProblemStore& store, int column);
+
 // Called by the driver right after the optimality test succeeds. Writes the
 // report through the report layer (a new page on a file, an empty line on the
 // screen) and the FOUND notice on the console when the report goes to a file.

@@ -1,13 +1,15 @@
 // Sensitivity figures against GLPK: on seeded feasible, non-degenerate
 // single-objective problems the shadow prices, reduced costs, objective-
 // coefficient ranges and right-hand-side ranges must agree with glpsol
-// --ranges; and every finite cost or right-hand-side limit is checked by
-// moving the value to the limit (the solution stays optimal) and past it
-// (it does not).
+// --ranges (prices alone where a negative right-hand side makes the report
+// refuse the ranges); and every finite cost or right-hand-side limit is
+// checked by moving the value to the limit (the solution stays optimal) and
+// past it (it does not).
 //
 // Sign conventions, ours against GLPK's (GLPK speaks in the user's objective):
 // - Shadow price: we print -v, v the criterion of the internal minimisation at
-//   the row's initial basic column. Maximise: ours = GLPK row marginal.
+//   the row's initial basic column (+v for a row negated for its negative
+//   right-hand side). Maximise: ours = GLPK row marginal.
 //   Minimise: ours = -(GLPK row marginal).
 // - Reduced cost: we print -v, v the column's internal criterion z_j - c_j.
 //   Maximise: ours = -(GLPK column marginal). Minimise: ours = GLPK marginal.
@@ -202,23 +204,43 @@ GlpkRanges RunGlpk(const LpSpec& lp, const std::string& stem) {
     return ParseRanges(rangesPath);
 }
 
-// One problem: returns false when it is skipped.
-bool CheckProblem(const LpSpec& lp, const GlpkRanges& glpk) {
-    ReportHarness h(false);
-    if (!h.Solve(lp)) return false;
-    const ProblemStore& s = *h.store;
-    if (!TestFeasibility(s, h.run.ZeroCriterion).feasible || s.NegativeRhs || !NonDegenerate(s)) {
-        return false;
-    }
+// What one problem was compared on.
+enum class Compared { Nothing, PricesOnly, PricesAndRanges };
+
+// Shadow prices and reduced costs as the report prints them. A row that set-up
+// negated for its negative right-hand side is priced as the user wrote it,
+// which is the row glpsol sees.
+void CheckPrices(const LpSpec& lp, const ProblemStore& s, const GlpkRanges& glpk) {
     const Real sign = lp.minimize ? -1 : 1;
+    for (int i = 1; i <= s.ConstraintCount; ++i) {
+        const GlpkEntry& g = glpk.rows.at(s.ConstraintNames[i]);
+        const Real shadow = ShadowPrice(s, i);
+        EXPECT_TRUE(Near(shadow, sign * g.marginal))
+            << "row " << s.ConstraintNames[i] << ": " << shadow << " vs " << g.marginal;
+    }
+    for (int j = 1; j <= s.OriginalVariableCount; ++j) {
+        const GlpkEntry& g = glpk.columns.at(s.ColumnNames[j]);
+        const Real reduced = ReducedCost(s, j);
+        EXPECT_TRUE(Near(reduced, -sign * g.marginal))
+            << "column " << s.ColumnNames[j] << ": " << reduced << " vs " << g.marginal;
+    }
+}
+
+// One problem; the ranges are left out where the report refuses them.
+Compared CheckProblem(const LpSpec& lp, const GlpkRanges& glpk) {
+    ReportHarness h(false);
+    if (!h.Solve(lp)) return Compared::Nothing;
+    const ProblemStore& s = *h.store;
+    if (!TestFeasibility(s, h.run.ZeroCriterion).feasible || !NonDegenerate(s)) {
+        return Compared::Nothing;
+    }
+    CheckPrices(lp, s, glpk);
+    if (s.NegativeRhs) return Compared::PricesOnly;
 
     for (int i = 1; i <= s.ConstraintCount; ++i) {
         const std::string name = s.ConstraintNames[i];
         SCOPED_TRACE("row " + name);
         const GlpkEntry& g = glpk.rows.at(name);
-        const Real shadow = -s.CriterionRows[2][s.InitialBasis[i]];
-        EXPECT_TRUE(Near(shadow, sign * g.marginal)) << shadow << " vs " << g.marginal;
-
         const BoundRange rhs = RhsRange(s, i, h.run.ZeroCriterion);
         const char relation = lp.rows[static_cast<std::size_t>(i - 1)].relation;
         BoundRange expected{g.activityLow, g.activityHigh};
@@ -239,8 +261,6 @@ bool CheckProblem(const LpSpec& lp, const GlpkRanges& glpk) {
         if (j <= s.OriginalVariableCount) {
             const GlpkEntry& g = glpk.columns.at(name);
             expected = {g.costLow, g.costHigh};
-            const Real reduced = -s.CriterionRows[2][j];
-            EXPECT_TRUE(Near(reduced, -sign * g.marginal)) << reduced << " vs " << g.marginal;
         } else {
             const int row = RowOfSlack(s, name);
             const GlpkEntry& g = glpk.rows.at(s.ConstraintNames[row]);
@@ -250,7 +270,7 @@ bool CheckProblem(const LpSpec& lp, const GlpkRanges& glpk) {
         EXPECT_TRUE(Near(ours.low, expected.low)) << ours.low << " vs " << expected.low;
         EXPECT_TRUE(Near(ours.high, expected.high)) << ours.high << " vs " << expected.high;
     }
-    return true;
+    return Compared::PricesAndRanges;
 }
 
 // Each finite limit, solved again at the limit and just past it.
@@ -313,24 +333,30 @@ void CheckLimitsBySolvingAgain(const LpSpec& lp) {
 
 TEST(RangesAgainstGlpk, SeededProblems) {
     const std::string stem = ::testing::TempDir() + "ranges_case";
-    int compared = 0;
+    int compared = 0, pricesOnly = 0;
     for (int k = 0; k < ProblemCount; ++k) {
         const LpSpec lp = RandomProblem(20261212 + static_cast<uint64_t>(k));
         SCOPED_TRACE("problem " + std::to_string(k));
         const GlpkRanges glpk = RunGlpk(lp, stem);
         if (HasFailure()) break;
-        if (!CheckProblem(lp, glpk)) continue;
-        CheckLimitsBySolvingAgain(lp);
-        ++compared;
+        const Compared what = CheckProblem(lp, glpk);
+        if (what == Compared::PricesOnly) ++pricesOnly;
+        if (what == Compared::PricesAndRanges) {
+            CheckLimitsBySolvingAgain(lp);
+            ++compared;
+        }
         if (HasFailure()) break;
     }
     std::remove((stem + ".lp").c_str());
     std::remove((stem + ".txt").c_str());
     std::cout << "ranges compared with glpsol on " << compared << " of " << ProblemCount
-              << " problems\n";
+              << " problems, prices alone on " << pricesOnly
+              << " more with a negative right-hand side\n";
     RecordProperty("compared", compared);
-    // The generator must keep producing comparable problems.
+    RecordProperty("pricesOnly", pricesOnly);
+    // The generator must keep producing comparable problems of both kinds.
     EXPECT_GE(compared, ProblemCount / 10);
+    EXPECT_GE(pricesOnly, ProblemCount / 50);
 }
 
 }  // namespace

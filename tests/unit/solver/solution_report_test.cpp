@@ -50,6 +50,8 @@ TEST(SolutionReport, HelpTextExampleOnTheScreen) {
         "If not in list then      0.000",
     };
     EXPECT_EQ(Lines(h.console.Transcript(), start), expected);
+    // The level is minimised inside the tableau; the report turns it back.
+    EXPECT_DOUBLE_EQ(h.store->ObjectiveValues[2], -14);
     EXPECT_TRUE(h.state.Feasible);
     // Nothing but the report itself reaches the screen.
     EXPECT_EQ(h.console.Transcript().find("FOUND"), std::string::npos);
@@ -134,13 +136,19 @@ TEST(SolutionReport, ArtificialInTheBasis) {
     }
 }
 
+// A basic slack is found through its column's small-letter name, accented
+// letters included, and printed under its constraint's name.
 TEST(SolutionReport, BasicSlackUnderItsConstraintsName) {
-    ReportHarness h(false);
-    ASSERT_TRUE(h.Solve({{"X1"}, {{"COND1", {1}, 'L', 4}, {"COND2", {1}, 'L', 9}}, {{"Z", {1}}}}));
-    WriteSolutionReport(h.context, *h.store, h.state);
-    EXPECT_NE(h.console.Transcript().find("SLACKS:\nCOND2       =            5.000\n"),
-              std::string::npos)
-        << h.console.Transcript();
+    for (const std::string name : {"COND", "\x8F\x8E\x99"}) {  // ÅÄÖ in code page 437
+        SCOPED_TRACE(name);
+        ReportHarness h(true);
+        ASSERT_TRUE(h.Solve(
+            {{"X1"}, {{name + "1", {1}, 'L', 4}, {name + "2", {1}, 'L', 9}}, {{"Z", {1}}}}));
+        WriteSolutionReport(h.context, *h.store, h.state);
+        EXPECT_NE(h.FileText().find("SLACKS:\r\n" + PadRight(name + "2", 12) +
+                                    "=            5.000\r\nIf not in list"),
+                  std::string::npos);
+    }
 }
 
 // A printer margin: every logical line of the three sections carries it, the
@@ -284,7 +292,8 @@ TEST_P(ReportGolden, WholeReportMatchesTheStoredFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReportGolden, ::testing::Range<std::size_t>(0, 12),
+INSTANTIATE_TEST_SUITE_P(Files, ReportGolden,
+                         ::testing::Range<std::size_t>(0, GoldenCases().size()),
                          [](const auto& info) {
                              std::string name = GoldenCases()[info.param].file;
                              return name.substr(0, name.find('.'));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/unit/solver/report_fixture.h"
@@ -33,6 +34,17 @@ TEST(CheckAccuracy, InitialTableauIsReproducedAndItsOpenCriteriaCount) {
     const AccuracyMeasures measures = CheckAccuracy(*h.store);
     EXPECT_EQ(measures.Inaccuracy, 0);
     EXPECT_DOUBLE_EQ(measures.NonOptimality, std::sqrt(10.0));
+}
+
+// A problem whose initial tableau is already optimal: nothing to recompute
+// differs, and no criterion is open.
+TEST(CheckAccuracy, OptimalWithoutAPivot) {
+    ReportHarness h(false);
+    ASSERT_TRUE(h.Solve({{"X1", "X2"}, {{"C1", {1, 1}, 'L', 4}}, {{"COST", {1, 2}}}, true}));
+    ASSERT_EQ(h.state.TableauNumber, 1);
+    const AccuracyMeasures measures = CheckAccuracy(*h.store);
+    EXPECT_EQ(measures.Inaccuracy, 0);
+    EXPECT_EQ(measures.NonOptimality, 0);
 }
 
 // Each part of the tableau takes part: right-hand side, coefficients, criteria.
@@ -79,6 +91,32 @@ TEST(Statistics, CountsAndMeasuresOnTheScreen) {
         "INACCURACY        0.0000000000E+00",
     };
     EXPECT_EQ(Lines(h.console.Transcript(), start), expected);
+}
+
+// The count the solve made is printed; a zero criterion of 0 rounds nothing off.
+TEST(Statistics, RoundOffsFollowTheZeroCriterion) {
+    struct Case {
+        Real zeroCriterion;
+        const char* line;
+    };
+    const Case cases[] = {
+        {5E-6, "ROUND-OFFS                       1"},
+        {0, "ROUND-OFFS                       0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zeroCriterion);
+        ReportHarness h(false, "\r");
+        h.run.ZeroCriterion = c.zeroCriterion;
+        ASSERT_TRUE(h.Solve(
+            {{"X1", "X2", "X3"},
+             {{"C1", {1, 1, 1}, 'G', 4}, {"C2", {1, 3, 0}, 'G', 6}, {"C3", {1, 0, 0}, 'L', 5}},
+             {{"COST", {2, 3, 4}}},
+             true}));
+        WriteStatistics(h.context, *h.store, h.state);
+        const std::vector<std::string> lines = Lines(h.console.Transcript());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end())
+            << h.console.Transcript();
+    }
 }
 
 TEST(Statistics, WarningOnlyAboveTheLimit) {

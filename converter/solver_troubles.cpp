@@ -5,12 +5,15 @@
 #include <array>
 #include <string_view>
 
+#include "converter/equation_writer.h"
+
 namespace pv {
 
 namespace {
 
 constexpr int SolverMaxObjectives = 10;
 constexpr int SolverMaxIntegerDigits = 38;
+constexpr std::size_t SolverMaxJoinedRow = 4095;
 
 bool IsLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 143 || c == 142 || c == 153 ||
@@ -96,6 +99,34 @@ void CheckWords(Troubles& troubles, const ShortText& name) {
         troubles.Add("word",
                      "NAME " + name + ", PIVOTEER WILL SAY String " + upper + " is reserved");
     }
+}
+
+// The solver joins a row's lines without their blanks and continuation marks,
+// and the joined row has a limit of its own.
+void CheckJoinedRows(Troubles& troubles, const MpsStore& store, bool zeroesIncluded) {
+    bool title = !store.problemName.empty();
+    std::size_t length = 0;
+    std::string name;
+    WriteEquationText(store, zeroesIncluded, false, [&](std::string_view line) {
+        if (title) {
+            title = false;
+            return;
+        }
+        if (name.empty()) name.assign(line.substr(0, line.find(':')));
+        const bool continues = line.size() >= 2 && line.substr(line.size() - 2) == " &";
+        length += static_cast<std::size_t>(
+                      std::count_if(line.begin(), line.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) > ' '; })) -
+                  (continues ? 1 : 0);
+        if (continues) return;
+        if (length > SolverMaxJoinedRow) {
+            troubles.Add("joined row", "ROW " + name + " TAKES " + std::to_string(length) +
+                                           " CHARACTERS JOINED, PIVOTEER WILL SAY THE COMBINED "
+                                           "ROW EXCEEDS 4095 CHARACTERS");
+        }
+        length = 0;
+        name.clear();
+    });
 }
 
 }  // namespace
@@ -218,6 +249,38 @@ std::vector<std::string> SolverTroubles(const MpsStore& store, bool zeroesInclud
             if (inObjective(l, k)) checkNumber(store.objectiveCoefs[l][k]);
         }
     }
+
+    // With no term the solver finds the relation right after the colon, or an
+    // objective without any variable.
+    const auto hasTerms = [&](const auto& inRow) {
+        for (int k = 0; k < columns; ++k) {
+            if (inRow(k)) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < store.constraintCount; ++i) {
+        if (!hasTerms([&](int k) { return inConstraint(i, k); })) {
+            troubles.Add("empty constraint", "ROW " + store.constraintNames[i] +
+                                                 " HAS NO TERMS, PIVOTEER WILL SAY LEFT-HAND "
+                                                 "SIDE MISSING");
+        }
+    }
+    // An objective named like a constraint gets no entries: its own warning tells
+    // why. Without constraint rows the solver stops before the objectives.
+    const auto namedLikeConstraint = [&](int l) {
+        for (int i = 0; i < store.constraintCount; ++i) {
+            if (store.constraintNames[i] == store.objectiveNames[l]) return true;
+        }
+        return false;
+    };
+    for (int l = 0; l < store.objectiveCount && store.constraintCount > 0; ++l) {
+        if (!namedLikeConstraint(l) && !hasTerms([&](int k) { return inObjective(l, k); })) {
+            troubles.Add("empty objective", "ROW " + store.objectiveNames[l] +
+                                                " HAS NO TERMS, PIVOTEER WILL SAY MISSING "
+                                                "VARIABLE NAME");
+        }
+    }
+    CheckJoinedRows(troubles, store, zeroesIncluded);
 
     if (store.objectiveCount > SolverMaxObjectives) {
         troubles.Add("objectives", std::to_string(store.objectiveCount) +

@@ -21,6 +21,17 @@ TEST(SolverTroubles, NoneForTheWorkedExample) {
     EXPECT_TRUE(Troubles(DemoMps).empty());
 }
 
+// 120 columns with long coefficients: every line fits, the joined row does not.
+std::string LongRow() {
+    std::string mps = "ROWS\n N Z\n L C1\nCOLUMNS\n";
+    for (int k = 100; k < 220; ++k) {
+        const std::string column = "COLUMNN" + std::to_string(k);
+        mps += " " + column + " C1 12345678901234567890.12345678901\n";
+        mps += " " + column + " Z 1\n";
+    }
+    return mps + "RHS\n B C1 1\n";
+}
+
 TEST(SolverTroubles, OneLinePerKindNamingTheFirstOffender) {
     struct Case {
         const char* name;
@@ -43,7 +54,7 @@ TEST(SolverTroubles, OneLinePerKindNamingTheFirstOffender) {
          "WARNING: NAME X&1 HOLDS \"&\", PIVOTEER WILL SAY MISPLACED CONTINUATION MARK (& or *)"},
         {"control character", head + " X\x01Y C1 1\n X\x01Y Z 1\n",
          "WARNING: NAME X\x01Y HOLDS CHARACTER 1, PIVOTEER WILL LEAVE IT OUT OF THE NAME"},
-        {"sign in a column name", head + " X-1 C1 1\n",
+        {"sign in a column name", head + " X-1 C1 1\n X-1 Z 1\n",
          "WARNING: NAME X-1 HOLDS \"-\", PIVOTEER WILL READ IT AS TWO TERMS"},
         {"digit first", head + " X1 C1 1\n 2A C1 3\n X1 Z 1\n",
          "WARNING: COLUMN 2A DOES NOT BEGIN WITH A LETTER, PIVOTEER WILL READ ITS FIRST "
@@ -65,6 +76,13 @@ TEST(SolverTroubles, OneLinePerKindNamingTheFirstOffender) {
          "WARNING: COLUMN X2 IS IN NO CONSTRAINT ROW, PIVOTEER WILL SAY FIRST OCCURRENCE OF X2"},
         {"no constraints", "ROWS\n N Z\n",
          "WARNING: NO CONSTRAINT ROWS, PIVOTEER WILL SAY NO CONSTRAINTS"},
+        {"constraint row without terms", "ROWS\n N Z\n L C1\n L C2\nCOLUMNS\n X1 C1 1\n X1 Z 1\n",
+         "WARNING: ROW C2 HAS NO TERMS, PIVOTEER WILL SAY LEFT-HAND SIDE MISSING"},
+        {"objective without terms", head + " X1 C1 1\n X1 Z 0\n",
+         "WARNING: ROW Z HAS NO TERMS, PIVOTEER WILL SAY MISSING VARIABLE NAME"},
+        {"joined row too long", LongRow(),
+         "WARNING: ROW C1 TAKES 5164 CHARACTERS JOINED, PIVOTEER WILL SAY THE COMBINED ROW "
+         "EXCEEDS 4095 CHARACTERS"},
         {"no objectives", "ROWS\n L C1\nCOLUMNS\n X1 C1 1\n",
          "WARNING: NO N ROWS, PIVOTEER WILL SAY NO OBJECTIVES"},
         {"number too long", head + " X1 C1 1\n X1 Z 1\nRHS\n B C1 " + std::string(39, '9') + "\n",
@@ -80,6 +98,8 @@ TEST(SolverTroubles, ElevenObjectivesAndTheirKindsTogether) {
     for (int i = 1; i <= 11; ++i)
         mps += " N Z" + std::to_string(i) + "\n";
     mps += "COLUMNS\n X1 C1 1\n";
+    for (int i = 1; i <= 11; ++i)
+        mps += " X1 Z" + std::to_string(i) + " 1\n";
     EXPECT_EQ(Troubles(mps),
               std::vector<std::string>{
                   "WARNING: 11 N ROWS, PIVOTEER WILL SAY OUT OF MEMORY: OVER 10 OBJECTIVES"});

@@ -23,6 +23,11 @@ namespace {
 constexpr std::size_t MaxLineLength = 132;
 constexpr std::size_t MaxRowLength = 4095;
 constexpr int PromptWidth = 39;
+// The name indexes stay under half full, so every search ends at an empty slot.
+constexpr std::size_t ColumnSlots = 512;
+constexpr std::size_t TermSlots = 256;
+static_assert(std::size_t{2 * MaxVariables} < ColumnSlots &&
+              std::size_t{2 * MaxVariables} < TermSlots);
 
 constexpr std::array<const char*, 10> ConstraintHelp = {
     "Give one constraint. E.g.",
@@ -59,7 +64,7 @@ struct Reader {
     EquationSource& source;
     std::array<char, MaxRowLength + 1> rowBuffer{};
     std::size_t rowLength = 0;
-    NameIndex<512> columns{};  // the variables met so far, by name
+    NameIndex<ColumnSlots> columns{};  // the variables met so far, by name
 
     bool FromFile() const { return source.file != nullptr; }
     std::string_view Row() const { return {rowBuffer.data(), rowLength}; }
@@ -356,7 +361,7 @@ bool ParseTerms(Reader& reader, bool isConstraint, int number, std::string_view 
 // row's own name; the index only spares comparing every pair, not the order.
 bool CheckDuplicates(Reader& reader, const ShortText& name, int termCount) {
     const auto& variables = reader.store.RowVariableNames;
-    NameIndex<256> seen;
+    NameIndex<TermSlots> seen;
     std::array<bool, MaxVariables + 1> twin{};
     for (int i = 1; i <= termCount; ++i) {
         const int earlier = seen.Find(variables, variables[i]);

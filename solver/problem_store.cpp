@@ -46,7 +46,7 @@ std::unique_ptr<ProblemStore> AllocateStore(Console& console, int64_t available)
             store->RowRecall[j].reserve(ShortTextLimit);
         store->PageHeaderText.reserve(ShortTextLimit);
     } catch (const std::bad_alloc&) {
-        // The figure above was too hopeful; the design's second test ends the same way.
+        // The figure above was too hopeful: the store cannot be had after all.
         OutOfMemory(console);
     }
     return store;

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 
+#include "common/exit_handler.h"
 #include "common/short_text.h"
+#include "common/text_files.h"
 
 namespace pv {
 
@@ -152,12 +154,21 @@ void StreamConsole::BeforeRead() {
         std::fputs(Cp437ToUtf8(std::string_view(line_).substr(0, upTo)).c_str(), out_);
         emitted_ = upTo;
     }
-    std::fflush(out_);
+    PushOutput();
 }
 
 void StreamConsole::Flush() {
     if (!silent_) EmitRow(false);
-    std::fflush(out_);
+    PushOutput();
+}
+
+// A console that can no longer be written to is a run-time failure; the error
+// is cleared first so that the report gets its own try.
+void StreamConsole::PushOutput() {
+    if (std::fflush(out_) == 0 && std::ferror(out_) == 0) return;
+    const int code = DosErrorCode(errno);
+    std::clearerr(out_);
+    RunTimeFailure(static_cast<uint16_t>(code == 0 ? 101 : code));
 }
 
 int StreamConsole::NextByte(int timeoutMs) {

@@ -55,6 +55,7 @@ class StreamConsole : public Console {
     void DecodeEscape();
     void DecodeUtf8(int lead);
     void BeforeRead();
+    void PushOutput();
     void EmitRow(bool atLineEnd);
     void EchoTyped(int key, std::string& line);
     void EndRow();

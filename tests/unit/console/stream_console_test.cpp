@@ -159,5 +159,18 @@ TEST(StreamConsoleInputDeathTest, EndOfInputRunsTheActionAndEndsWithCodeZero) {
         testing::ExitedWithCode(0), "closing");
 }
 
+TEST(StreamConsoleOutputDeathTest, AFailedWriteIsARunTimeFailure) {
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);  // where the report goes without a console
+            InstallExitHandler();
+            StreamConsole console(STDIN_FILENO, std::fopen("/dev/full", "w"));
+            console.WriteLine("lost");
+            console.Flush();
+            std::exit(9);
+        },
+        testing::ExitedWithCode(0), "A runtime error number 101 has occurred\nDisk write error");
+}
+
 }  // namespace
 }  // namespace pv

@@ -88,6 +88,8 @@ ShortText ReadPattern(Console& console, const ColorRoles& colors, int width, Rea
     }
     if (!answer.empty() && answer != "0") patternRecall = answer;
 
+    // The letters keep their case: the directory part is a Linux path, where
+    // case counts, and the mask matches names in either case anyway.
     ShortText pattern;
     for (const char c : answer) {
         if (static_cast<unsigned char>(c) > ' ') pattern.push_back(c);
@@ -161,7 +163,8 @@ void ListDirectory(Console& console, int pauseInterval, const SearchPath& search
             if (pauseInterval > 0 && shown % pauseInterval == 0) {
                 console.Write("Return to continue ");
                 std::string line;
-                console.ReadStandardLine(line);
+                // Input that has ended ends the run here, as at any other wait for a key.
+                if (!console.ReadStandardLine(line)) console.ReadKey();
             }
         }
         ::closedir(stream);

@@ -139,6 +139,23 @@ TEST_F(DirectoryScreenTest, FortySixEntriesPauseAfterTheFifteenthFullLine) {
     EXPECT_EQ(lines[23], "? 0");
 }
 
+TEST_F(DirectoryScreenTest, InputEndingAtThePauseEndsTheRunThere) {
+    for (int i = 1; i <= 46; ++i)
+        MakeFile("p" + std::to_string(i) + ".lp");
+    EXPECT_EXIT(
+        {
+            RowRecorder console("*.lp\r");
+            console.SetEndOfInputAction([&console] {
+                std::fputs(console.Transcript().c_str(), stderr);
+                std::fputs("<ended>", stderr);
+            });
+            ShortText recall;
+            DirectoryScreen(console, 45, ColorRoles{}, 39, 0, recall);
+            std::exit(9);
+        },
+        testing::ExitedWithCode(0), "Return to continue <ended>$");
+}
+
 TEST_F(DirectoryScreenTest, PatternMatchingNothingGivesZeroCounts) {
     MakeFile("a.lp");
     const auto lines = Run("*.xyz\r0\r");

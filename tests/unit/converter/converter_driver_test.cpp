@@ -1,12 +1,17 @@
 // The converter's command line, banner, help page and overwrite question.
 #include "converter/converter_driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
 
 #include "console/scripted_console.h"
+#include "console/stream_console.h"
 
 namespace pv {
 namespace {
@@ -102,6 +107,25 @@ TEST(ConverterDriver, OverwriteQuestionTakesOneLetterAnswers) {
     ScriptedConsole console("\r");
     EXPECT_TRUE(AskYesNoFromInput(console, "GO ON", 'y'));
     EXPECT_EQ(console.Transcript(), "GO ON (n,Y)? \n");
+}
+
+// A file that is there but may not be read is not called a directory.
+TEST(ConverterDriverDeathTest, UnreadableInputIsNotAvailable) {
+    const char* name = "/proc/1/mem";  // refused even to root unless this is process 1
+    const int descriptor = open(name, O_RDONLY | O_CLOEXEC);
+    const int error = errno;
+    if (descriptor >= 0) close(descriptor);
+    if (descriptor >= 0 || error != EACCES) GTEST_SKIP() << "no file here refuses reading";
+    EXPECT_EXIT(
+        {
+            StreamConsole console(0, stderr);
+            console.SetWindow(1, 1, 4096, 24);
+            ShortText input = name;
+            CheckMpsInput(console, false, input);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0),
+        "^FILE /proc/1/mem IS NOT AVAILABLE\nC\\+\\+20 RUN-TIME ERROR NUMBER 5\n\a$");
 }
 
 }  // namespace

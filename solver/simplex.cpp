@@ -2,8 +2,6 @@
 // the designed order of operations, the round-off pass and the cycling guard.
 #include "solver/simplex.h"
 
-#include "solver/solution_report.h"
-
 #include <array>
 #include <cmath>
 

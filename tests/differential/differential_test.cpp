@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "glpsol.h"
 #include "random_lp.h"
@@ -33,23 +32,18 @@ struct Outcome {
     Real objective = 0;
 };
 
-// The "s bas rows columns primal dual objective" line of glpsol's solution.
+// glpsol's verdict on the problem written in the CPLEX LP format.
 Outcome GlpsolOutcome(const LpSpec& lp, const std::string& stem) {
     const std::string lpPath = stem + ".lp";
     const std::string solutionPath = stem + ".sol";
     std::ofstream(lpPath) << CplexLpText(lp);
     Outcome outcome;
-    if (RunGlpsol({"--lp", lpPath, "--nopresol", "-w", solutionPath}) != 0) return outcome;
-    std::ifstream solution(solutionPath);
-    for (std::string line; std::getline(solution, line);) {
-        if (line.rfind("s bas ", 0) != 0) continue;
-        std::istringstream fields(line.substr(6));
-        int rows = 0, columns = 0;
-        char primal = 0, dual = 0;
-        fields >> rows >> columns >> primal >> dual >> outcome.objective;
-        if (primal == 'f' && dual == 'f') outcome.status = Status::Optimal;
-        if (primal == 'n') outcome.status = Status::Infeasible;
-        if (primal == 'f' && dual == 'n') outcome.status = Status::Unbounded;
+    if (RunGlpsol({"--lp", lpPath, "--nopresol", "-w", solutionPath}) == 0) {
+        const GlpsolVerdict verdict = ReadGlpsolSolution(solutionPath);
+        outcome.objective = verdict.objective;
+        if (verdict.primal == 'f' && verdict.dual == 'f') outcome.status = Status::Optimal;
+        if (verdict.primal == 'n') outcome.status = Status::Infeasible;
+        if (verdict.primal == 'f' && verdict.dual == 'n') outcome.status = Status::Unbounded;
     }
     std::remove(lpPath.c_str());
     std::remove(solutionPath.c_str());

@@ -2,7 +2,9 @@
 // would leave it, and the solve loop without printouts.
 #pragma once
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +80,14 @@ inline std::unique_ptr<ProblemStore> MakeStore(const LpSpec& lp) {
     return store;
 }
 
+// The bytes of a file as written.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // A report that goes to a scripted console (the unbounded notice lands there).
 struct ScreenReport {
     ScriptedConsole console;
@@ -86,11 +96,11 @@ struct ScreenReport {
     ReportContext context{console, settings, run};
 };
 
-// The solve loop of the driver, without printouts or notices.
-inline SolveState SolveQuietly(ProblemStore& store, ReportContext& report,
-                               Real zeroCriterion = 5E-6) {
+// The solve loop of the driver, without printouts or notices, on a state
+// that may have served an earlier problem.
+inline void SolveQuietly(ProblemStore& store, ReportContext& report, SolveState& state,
+                         Real zeroCriterion = 5E-6) {
     report.run.ZeroCriterion = zeroCriterion;
-    SolveState state;
     state.TableauNumber = 1;
     state.RoundOffCount = 0;
     state.Unbounded = false;
@@ -105,6 +115,12 @@ inline SolveState SolveQuietly(ProblemStore& store, ReportContext& report,
         PivotTableau(store, state);
         RoundOffTableau(store, zeroCriterion, state.RoundOffCount);
     }
+}
+
+inline SolveState SolveQuietly(ProblemStore& store, ReportContext& report,
+                               Real zeroCriterion = 5E-6) {
+    SolveState state;
+    SolveQuietly(store, report, state, zeroCriterion);
     return state;
 }
 

@@ -166,6 +166,57 @@ TEST(Simplex, PivotRowIsTheSmallestQuotient) {
     }
 }
 
+// A column without a positive entry is a ray. While an Extra column is still
+// basic above the zero criterion the problem has no feasible solution: no
+// unbounded notice and no printout here, the solution report tells it.
+TEST(Simplex, ARayIsUnboundedOnlyWhenNoExtraColumnStaysAboveZero) {
+    struct Case {
+        const char* what;
+        const char* basic;
+        Real value;
+        int16_t choice;  // the tableaux answer
+        bool unbounded;
+    };
+    const Case cases[] = {
+        {"a decision variable basic", "X", 3, 0, true},
+        {"an Extra column at zero", "Extra1", 0, 0, true},
+        {"an Extra column below the zero criterion", "Extra1", 4E-6, 0, true},
+        {"an Extra column above it, first and last asked for", "Extra1", 6E-6, 2, false},
+    };
+    const std::string path = ::testing::TempDir() + "simplex_ray.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = std::make_unique<ProblemStore>();
+        s->ConstraintCount = 1;
+        s->ColumnCount = 2;
+        s->LevelCount = 2;
+        s->ColumnNames[1] = "Y";
+        s->ColumnNames[2] = c.basic;
+        s->Tableau[1] = {0, -1, 1};
+        s->Rhs[1] = c.value;
+        s->Basis[1] = 2;
+        ScreenReport report;
+        report.settings.OutputToFile = true;
+        report.settings.OutputName = path;
+        report.settings.LeftMargin = 2;
+        ASSERT_EQ(report.settings.ReportFile.Create(path), 0);
+        SolveState state;
+        state.TableauChoice = c.choice;
+        state.TableauNumber = 7;
+        state.CurrentLevel = 2;
+        state.PivotColumn = 1;
+        FindPivotRow(report.context, *s, state);
+        ASSERT_EQ(report.settings.ReportFile.Close(), 0);
+        EXPECT_EQ(state.PivotRow, 0);
+        EXPECT_EQ(state.Unbounded, c.unbounded);
+        EXPECT_EQ(state.NoFeasibleSolution, !c.unbounded);
+        EXPECT_EQ(ReadFile(path),
+                  c.unbounded ? "  *** UNBOUNDED MAXIMUM (IN TABLEAU 7) ***\r\n" : "");
+        EXPECT_EQ(report.console.Transcript(), c.unbounded ? "FOUND AN UNBOUNDED MAXIMUM\n" : "");
+    }
+    std::remove(path.c_str());
+}
+
 // The exit handler's report goes to standard output; the child sends it to
 // standard error, where the death test reads it.
 void ReportOnStandardError() {
@@ -351,8 +402,9 @@ TEST(Simplex, SolvesTheHelpExample) {
 }
 
 TEST(Simplex, WholeProblemEndings) {
+    enum class End { Optimal, Unbounded, RayWhileNotFeasible };
     struct Ending {
-        bool unbounded;
+        End end;
         int tableau;  // TableauNumber at the end
         bool multiple;
         bool infeasible;
@@ -368,30 +420,39 @@ TEST(Simplex, WholeProblemEndings) {
         {"optimal at set-up, a slack with zero criteria",
          {{"X", "Y"}, {{"R", {1, 1}, 'L', 4}}, {{"Z", {1, 0}}}, true},
          5E-6,
-         {false, 1, true, false, {0, 0}}},
+         {End::Optimal, 1, true, false, {0, 0}}},
         {"maximum unbounded in tableau 2",
          {{"X", "Y"}, {{"R", {1, -1}, 'L', 1}}, {{"Z", {1, 1}}}, false},
          5E-6,
-         {true, 2, false, false, {0, -1}}},
+         {End::Unbounded, 2, false, false, {0, -1}}},
         {"contradicting rows end optimal with an Extra column basic",
          {{"X", "Y"}, {{"A", {1, 1}, 'L', 1}, {"B", {1, 1}, 'G', 3}}, {{"Z", {1, 1}}}, false},
          5E-6,
-         {false, 2, true, true, {2, -1}}},
+         {End::Optimal, 2, true, true, {2, -1}}},
+        // An infeasible problem is never called unbounded, whatever its lower levels do.
+        {"a ray below an Extra level that cannot reach zero",
+         {{"X1", "X2", "X3"},
+          {{"C1", {1, 1, 0}, 'G', 5}, {"C2", {1, 1, 0}, 'L', 3}, {"C3", {-1, 0, 1}, 'G', 0}},
+          {{"Z", {0, 0, 1}}},
+          false},
+         5E-6,
+         {End::RayWhileNotFeasible, 4, false, true, {2, -3}}},
         {"goal programming: the second goal cannot undo the first",
          {{"X", "Y"},
           {{"CAP", {1, 1}, 'L', 10}, {"GOAL", {1, 0}, 'G', 4}},
           {{"P1", {0, 1}}, {"P2", {1, 0}}},
           false},
          0,
-         {false, 2, false, false, {0, -6, -4}}},
+         {End::Optimal, 2, false, false, {0, -6, -4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto s = MakeStore(c.lp);
         ScreenReport report;
         const SolveState state = SetUpAndSolve(*s, report.context, c.zero);
-        EXPECT_EQ(state.Unbounded, c.end.unbounded);
-        EXPECT_EQ(state.Optimal, !c.end.unbounded);
+        EXPECT_EQ(state.Unbounded, c.end.end == End::Unbounded);
+        EXPECT_EQ(state.NoFeasibleSolution, c.end.end == End::RayWhileNotFeasible);
+        EXPECT_EQ(state.Optimal, c.end.end == End::Optimal);
         EXPECT_EQ(state.TableauNumber, c.end.tableau);
         EXPECT_EQ(state.MultipleOptimum, c.end.multiple);
         EXPECT_EQ(Infeasible(*s, 0), c.end.infeasible);
@@ -402,8 +463,31 @@ TEST(Simplex, WholeProblemEndings) {
             EXPECT_EQ(state.RoundOffCount, 0);
         }
         // The notice fills the 40-column line, so the line end leaves an empty row.
-        EXPECT_EQ(report.console.Transcript(),
-                  c.end.unbounded ? "*** UNBOUNDED MAXIMUM (IN TABLEAU 2) ***\n\n" : "");
+        EXPECT_EQ(report.console.Transcript(), c.end.end == End::Unbounded
+                                                   ? "*** UNBOUNDED MAXIMUM (IN TABLEAU 2) ***\n\n"
+                                                   : "");
+    }
+}
+
+// Fractional data leaves residues after the pivots: the default criterion
+// sets them to zero and counts them, a criterion of 0 never rounds anything.
+TEST(Simplex, RoundOffOfAWholeSolveFollowsTheZeroCriterion) {
+    const LpSpec lp{{"X", "Y", "Z"},
+                    {{"R1", {0.1, 0.2, 0.3}, 'L', 0.6},
+                     {"R2", {0.3, 0.1, 0.2}, 'L', 0.6},
+                     {"R3", {0.2, 0.3, 0.1}, 'G', 0.6}},
+                    {{"W", {1, 1, 1}}},
+                    false};
+    const std::pair<Real, int32_t> cases[] = {{5E-6, 2}, {0.0, 0}};
+    for (const auto& [zero, roundOffs] : cases) {
+        SCOPED_TRACE(zero);
+        auto s = MakeStore(lp);
+        ScreenReport report;
+        const SolveState state = SetUpAndSolve(*s, report.context, zero);
+        EXPECT_TRUE(state.Optimal);
+        EXPECT_EQ(state.TableauNumber, 4);
+        EXPECT_EQ(state.RoundOffCount, roundOffs);
+        EXPECT_NEAR(s->ObjectiveValues[2], -3.6, 1E-12);
     }
 }
 
@@ -434,18 +518,9 @@ TEST(Simplex, TheGuardStartsAfreshForEachProblem) {
     for (int run = 0; run < 2; ++run) {
         auto s = MakeStore(Beale());
         SetUpTableau(report.console, *s, 5E-6);
-        state.TableauNumber = 1;
-        state.CurrentLevel = 1;
-        for (;;) {
-            TestOptimality(*s, state);
-            if (state.Optimal) break;
-            etsi_avainsarake(report.console, *s, state);
-            if (state.LevelAdvanced) continue;
-            FindPivotRow(report.context, *s, state);
-            ASSERT_FALSE(state.Unbounded);
-            PivotTableau(*s, state);
-            RoundOffTableau(*s, 5E-6, state.RoundOffCount);
-        }
+        // The same state serves both problems, as nothing clears the guard in between.
+        SolveQuietly(*s, report.context, state);
+        ASSERT_TRUE(state.Optimal);
         EXPECT_NEAR(s->ObjectiveValues[2], -1.25, 1E-12);
     }
     EXPECT_EQ(report.console.Transcript(),

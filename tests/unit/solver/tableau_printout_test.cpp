@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,13 +14,6 @@
 
 namespace pv::testing {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The solve loop with the printouts the tableaux answer asks for (2: first
 // and last, 8: all), as the driver runs it.
@@ -105,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Files, TableauGolden, ::testing::Range<std::size_t>(0, 
                              return name.substr(0, name.find('.'));
                          });
 
-// The last lines of the screen after a printout of the initial tableau,
-// leaving out the pause prompts.
-std::vector<std::string> ScreenTail(const LpSpec& lp, int16_t perRow, std::size_t rows) {
+// The screen lines of a printout of the initial tableau, leaving out the
+// pause prompts.
+std::vector<std::string> ScreenLines(const LpSpec& lp, int16_t perRow) {
     ScreenReport report;
     report.console.AddKeys("\r\r\r\r");
     report.settings.ColumnsPerRow = perRow;
@@ -120,8 +114,52 @@ std::vector<std::string> ScreenTail(const LpSpec& lp, int16_t perRow, std::size_
     for (std::string line; std::getline(screen, line);) {
         if (line != "ENTER TO CONTINUE: ") lines.push_back(line);
     }
+    return lines;
+}
+
+// The last lines of the screen after a printout of the initial tableau.
+std::vector<std::string> ScreenTail(const LpSpec& lp, int16_t perRow, std::size_t rows) {
+    const std::vector<std::string> lines = ScreenLines(lp, perRow);
     return std::vector<std::string>(lines.end() - static_cast<long>(std::min(rows, lines.size())),
                                     lines.end());
+}
+
+// The line that follows the first line reading `title`.
+std::string LineAfter(const std::vector<std::string>& lines, const std::string& title) {
+    const auto at = std::find(lines.begin(), lines.end(), title);
+    return at == lines.end() || at + 1 == lines.end() ? "(missing)" : *(at + 1);
+}
+
+// Only the coefficients and the level values change sign with the direction:
+// the user's objective shows the signs written, the artificial column's Extra
+// coefficient follows the direction, and the Extra level's value is always
+// shown negated.
+TEST(TableauPrintout, SignsOfCoefficientsAndValuesFollowTheDirection) {
+    struct Case {
+        bool minimize;
+        const char* extraCoefficients;
+    };
+    const Case cases[] = {
+        {true, "        0.000        1.000"},
+        {false, "        0.000       -1.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minimize ? "minimize" : "maximize");
+        // X carries a cost, so the one row gets the artificial column Extra1.
+        const LpSpec lp{{"X"}, {{"R", {1}, 'E', 1}}, {{"Z", {1}}}, c.minimize};
+        const std::vector<std::string> lines = ScreenLines(lp, 3);
+        EXPECT_EQ(LineAfter(lines, "TABLEAU 1"), "            X       Extra1");
+        EXPECT_EQ(LineAfter(lines, "COEFFICIENTS: OBJECTIVE Extra"), c.extraCoefficients);
+        EXPECT_EQ(LineAfter(lines, "OBJECTIVE Z"), "        1.000        0.000");
+        EXPECT_EQ(LineAfter(lines, "CONSTRAINT R"), "        1.000        1.000");
+        // Criteria as stored: level 1 gains from X, the user's level by the direction.
+        EXPECT_EQ(LineAfter(lines, "SIMPLEX CRITERIA: OBJECTIVE Z"),
+                  c.minimize ? "       -1.000        0.000" : "        1.000        0.000");
+        EXPECT_EQ(ScreenTail(lp, 3, 2), (std::vector<std::string>{
+                                            "            Z        Extra",
+                                            "        0.000       -1.000",
+                                        }));
+    }
 }
 
 TEST(TableauPrintout, LevelRowsRunDownwardAndThePauseFollows) {

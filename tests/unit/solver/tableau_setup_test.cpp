@@ -107,19 +107,23 @@ TEST(TableauSetup, UnitColumnRuleLooksAtTheCostOnlyWithOneObjective) {
 TEST(TableauSetup, EqualityRowsGetNumberedArtificialColumns) {
     LpSpec lp;
     lp.variables = {"X", "Y"};
-    for (int i = 1; i <= 12; ++i)
+    for (int i = 1; i <= MaxConstraints; ++i)
         lp.rows.push_back({"E" + std::to_string(i), {1, Real(i)}, 'E', 1});
     lp.objectives = {{"Z", {1, 1}}};
     auto s = MakeStore(lp);
     ScriptedConsole console;
     SetUpTableau(console, *s, 5E-6);
     EXPECT_EQ(s->SlackCount, 0);
-    EXPECT_EQ(s->ArtificialCount, 12);
+    EXPECT_EQ(s->ArtificialCount, MaxConstraints);
     EXPECT_EQ(s->ColumnNames[3], "Extra1");
     EXPECT_EQ(s->ColumnNames[14], "Extra12");
+    EXPECT_EQ(s->ColumnNames[82], "Extra80");
     EXPECT_EQ(s->Basis[12], 14);
+    EXPECT_EQ(s->Basis[80], 82);
     EXPECT_EQ(s->ObjectiveRows[1][14], 1);
     EXPECT_EQ(s->ObjectiveRows[2][14], 0);
+    // The Extra level starts as the sum of the artificial values, one per row.
+    EXPECT_EQ(s->ObjectiveValues[1], MaxConstraints);
 }
 
 TEST(TableauSetup, LevelsFollowTheExtraLevelInTheOrderRead) {

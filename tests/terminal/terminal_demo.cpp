@@ -1,5 +1,6 @@
 // A small program for the terminal tests: the solver's screen, a prompt that
-// echoes its answer, and a prompt that writes numbered rows to make the window scroll.
+// echoes its answer (FAIL ends with a run-time failure), and a prompt that
+// writes numbered rows to make the window scroll.
 #include <string>
 
 #include "common/clock.h"
@@ -43,6 +44,7 @@ int main() {
     for (;;) {
         const pv::ShortText name = Ask(*console, "NAME: ", "con", start);
         if (name == "END") break;
+        if (name == "FAIL") pv::RunTimeFailure(205);
         console->WriteLine("ANSWER: " + name);
         const pv::ParsedNumber rows = pv::ParseNumber(Ask(*console, "ROWS: ", "", start));
         for (int row = 1; rows.valid && row <= static_cast<int>(rows.value); ++row)

@@ -83,9 +83,20 @@ for TMUX_CHECK_NAME in screen tmux-256color; do
     screen_text | grep -qF "Ctrl-C: abort" && fail "the program's screen is still shown"
 done
 
+# A run-time failure: the report stays readable and the terminal is given back.
+TMUX_CHECK_NAME=failure
+start_session 60 30 screen
+wait_row 4 "NAME: con"
+keys Escape F A I L Enter
+wait_for "EXIT=0"
+screen_text | grep -qF "A runtime error number 205 has occurred" || fail "report not readable"
+screen_text | grep -qF "Floating point overflow" || fail "message not readable"
+screen_text | grep -qF "TTY-RESTORED" || fail "terminal settings not restored"
+
 # A terminal smaller than 40 x 25 gets one message and exit code 0.
 TMUX_CHECK_NAME=small
 start_session 39 25 screen
 wait_for "EXIT=0"
 screen_text | grep -qF "40 x 25" || fail "no message naming 40 x 25"
+screen_text | grep -qF "TTY-RESTORED" || fail "terminal settings not restored (small)"
 echo "terminal console checks passed"

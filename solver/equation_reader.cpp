@@ -386,15 +386,18 @@ bool CheckEndWords(Reader& reader, const ShortText& name, int termCount) {
     return true;
 }
 
+// The names of the rows of one kind, indexed from 1.
+std::span<ShortText> RowNames(ProblemStore& store, bool isConstraint) {
+    return isConstraint ? std::span<ShortText>(store.ConstraintNames)
+                        : std::span<ShortText>(store.ObjectiveNames);
+}
+
 // A row name must be new among the rows of its kind, for an objective also
 // among the constraints, and among the variables met so far.
 bool CheckRowName(Reader& reader, bool isConstraint, int number, const ShortText& name,
                   int termCount) {
-    const ProblemStore& store = reader.store;
-    const std::span<const ShortText> sameKind =
-        isConstraint ? std::span<const ShortText>(store.ConstraintNames)
-                     : std::span<const ShortText>(store.ObjectiveNames);
-    if (FindName(sameKind, number - 1, name) != 0) {
+    ProblemStore& store = reader.store;
+    if (FindName(RowNames(store, isConstraint), number - 1, name) != 0) {
         return Fail(reader, name + " USED PREVIOUSLY");
     }
     if (!isConstraint && FindName(store.ConstraintNames, store.ConstraintCount, name) != 0) {
@@ -406,12 +409,18 @@ bool CheckRowName(Reader& reader, bool isConstraint, int number, const ShortText
     return CheckEndWords(reader, name, termCount);
 }
 
-// Reads, checks and splits one row; false when it broke a rule (at the keyboard).
-bool ReadRowTerms(Reader& reader, bool isConstraint, int number, ShortText& name, int& termCount) {
+// Checks and splits the row just read and stores its name as row `number` of
+// its kind; false when it broke a rule (at the keyboard).
+bool AcceptRow(Reader& reader, bool isConstraint, int number, int& termCount) {
     const std::string_view row = reader.Row();
-    return CheckRowSyntax(reader, isConstraint, row) &&
-           ParseTerms(reader, isConstraint, number, row, name, termCount) &&
-           CheckDuplicates(reader, name, termCount);
+    ShortText name;
+    if (!CheckRowSyntax(reader, isConstraint, row) ||
+        !ParseTerms(reader, isConstraint, number, row, name, termCount) ||
+        !CheckDuplicates(reader, name, termCount)) {
+        return false;
+    }
+    RowNames(reader.store, isConstraint)[number] = name;
+    return CheckRowName(reader, isConstraint, number, name, termCount);
 }
 
 // Enters the terms of constraint `row`, numbering new variables by first occurrence.
@@ -451,11 +460,8 @@ void ReadConstraints(Console& console, RunSettings& run, ProblemStore& store,
         if (row > MaxConstraints) {
             FailAndStop(reader, "OUT OF MEMORY: OVER " + IntText(MaxConstraints) + " CONSTRAINTS");
         }
-        ShortText name;
         int termCount = 0;
-        if (!ReadRowTerms(reader, true, row, name, termCount)) continue;
-        store.ConstraintNames[row] = name;
-        if (!CheckRowName(reader, true, row, name, termCount)) continue;
+        if (!AcceptRow(reader, true, row, termCount)) continue;
         RegisterTerms(reader, row, termCount);
         store.ConstraintCount = static_cast<int16_t>(row);
     }
@@ -477,11 +483,8 @@ void ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
         if (level > MaxObjectives) {
             FailAndStop(reader, "OUT OF MEMORY: OVER " + IntText(MaxObjectives) + " OBJECTIVES");
         }
-        ShortText name;
         int termCount = 0;
-        if (!ReadRowTerms(reader, false, level, name, termCount)) continue;
-        store.ObjectiveNames[level] = name;
-        if (!CheckRowName(reader, false, level, name, termCount)) continue;
+        if (!AcceptRow(reader, false, level, termCount)) continue;
 
         std::array<int, MaxVariables + 1> columns{};
         bool allKnown = true;

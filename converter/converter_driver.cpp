@@ -66,17 +66,22 @@ void WriteRunTimeErrorLine(Console& console, int code) {
     console.WriteLine(ShortText(RunTimeName) + " RUN-TIME ERROR NUMBER " + IntText(code));
 }
 
-bool IsDirectory(const ShortText& name) {
+// The type bits of what stands under the name; 0 when nothing does.
+mode_t FileType(const ShortText& name) {
     struct stat info {};
     const std::string path = SystemPath(name);
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & S_IFMT;
+}
+
+bool IsDirectory(const ShortText& name) {
+    return FileType(name) == S_IFDIR;
 }
 
 // Something other than a directory stands under the name, readable or not.
 bool Exists(const ShortText& name) {
-    struct stat info {};
-    const std::string path = SystemPath(name);
-    return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    const mode_t type = FileType(name);
+    return type != 0 && type != S_IFDIR;
 }
 
 // Ends a row that a read left open (no line end came before standard input ended).
@@ -212,6 +217,8 @@ void TakeFileNames(const std::vector<ShortText>& parameters, ShortText& inputNam
 }
 
 int FileOpens(const ShortText& name) {
+    // A named pipe opened for reading waits for a writer, which may never come.
+    if (FileType(name) == S_IFIFO) return 0;
     TextReader reader;
     const int code = reader.Open(name);
     reader.Close();

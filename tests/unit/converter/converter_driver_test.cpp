@@ -3,10 +3,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <string>
 #include <vector>
 
@@ -107,6 +107,21 @@ TEST(ConverterDriver, OverwriteQuestionTakesOneLetterAnswers) {
     ScriptedConsole console("\r");
     EXPECT_TRUE(AskYesNoFromInput(console, "GO ON", 'y'));
     EXPECT_EQ(console.Transcript(), "GO ON (n,Y)? \n");
+}
+
+// A named pipe is there without waiting for a writer, and a directory is not a file.
+TEST(ConverterDriver, FileOpensWithoutWaiting) {
+    const std::string directory = ::testing::TempDir() + "rowform_file_opens";
+    mkdir(directory.c_str(), 0700);
+    const std::string pipe = directory + "/pipe.equ";
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(FileOpens(pipe), 0);
+    EXPECT_EQ(FileOpens(directory), 5);
+    EXPECT_EQ(FileOpens(directory + "/missing.mps"), 2);
+    EXPECT_EQ(FileOpens(directory + "/missing/x.mps"), 3);
+    unlink(pipe.c_str());
+    rmdir(directory.c_str());
 }
 
 // A file that is there but may not be read is not called a directory.

@@ -2,6 +2,10 @@
 // (screen, file or printer).
 #include "solver/file_choice.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
 #include "common/file_names.h"
 #include "common/short_text.h"
 #include "console/console.h"
@@ -36,7 +40,9 @@ ShortText AskInputName(Console& console, RunSettings& run) {
         if (!answer.empty()) run.InputRecallName = answer;
         bool valid = CheckFileName(console, answer);
         const ShortText capitals = UpperCaseAccented(answer);
-        if (IsDeviceName(capitals)) {
+        // A device file reached by its path is a device as much as one
+        // reached by its DOS name; reading it would never end.
+        if (IsDeviceName(capitals) || IsCharacterDevice(answer)) {
             console.WriteLine(capitals + " IS NOT ACCEPTABLE FOR INPUT");
             if (capitals == "CON") {
                 console.WriteLine("TO READ FROM THE KEYBOARD, YOU SHOULD");
@@ -82,6 +88,12 @@ ShortText AskOutputName(Console& console, RunSettings& run) {
 }
 
 }  // namespace
+
+bool IsCharacterDevice(const ShortText& name) {
+    struct stat info {};
+    const std::string path = SystemPath(name);
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
 
 bool ChooseInput(Console& console, RunSettings& run) {
     for (;;) {

@@ -2,11 +2,17 @@
 // (screen, file or printer).
 #pragma once
 
+#include "common/short_text.h"
+
 namespace pv {
 
 class Console;
 struct RunSettings;
 struct ReportSettings;
+
+// A name whose file is a character device (/dev/zero, /dev/tty, a printer):
+// as input it never ends, as output it takes every write at once.
+bool IsCharacterDevice(const ShortText& name);
 
 // Asks INPUT FROM FILE and, for a file, its name. False when no usable input
 // file was chosen (the file is missing or the name refused).

@@ -1,6 +1,4 @@
 // PIVOTEER: start-up, the problem cycle and the closing.
-#include <sys/stat.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,12 +117,6 @@ void Solve(ReportContext& report, ProblemStore& store, int16_t tableauChoice) {
         if (tableauChoice != 8 || report.settings.OutputToFile)
             WriteComputedTableau(console, state);
     }
-}
-
-bool IsCharacterDevice(const ShortText& name) {
-    struct stat info {};
-    const std::string path = SystemPath(name);
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
 // READY at the end of the report, the file's size on the console, the close.

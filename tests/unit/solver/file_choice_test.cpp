@@ -115,6 +115,9 @@ TEST_F(FileChoice, DevicesAndBadNamesAreRefusedForInput) {
          "ANSWER N(o) TO THE PREVIOUS QUESTION\n\a"},
         {"nul", "NUL IS NOT ACCEPTABLE FOR INPUT\n\aINPUT FILE NAME? "},
         {"Lpt1", "LPT1 IS NOT ACCEPTABLE FOR INPUT\n\a"},
+        // Device files by their paths: reading /dev/zero would never end.
+        {"/dev/zero", "/DEV/ZERO IS NOT ACCEPTABLE FOR INPUT\n\aINPUT FILE NAME? "},
+        {"/dev/null", "/DEV/NULL IS NOT ACCEPTABLE FOR INPUT\n\a"},
         {"my file", "CHARACTER   NOT ALLOWED IN FILENAME my file\n\a"},
         {"problem.text", "EXTENSION MUST NOT EXCEED THREE CHARACTERS\n\a"},
     };
@@ -158,6 +161,8 @@ TEST_F(FileChoice, OutputDestinations) {
         {"old.lis\rn\r", false, false, "/old.lis", " ALREADY EXISTS\nOVERWRITE (N,y)? n\n"},
         {"old.lis\ry\r", true, true, "/old.lis", "OVERWRITE (N,y)? y\nALL RESULTS"},
         {"NUL\ry\r", true, true, "NUL", "FILE NUL ALREADY EXISTS\nOVERWRITE (N,y)? y\n"},
+        {"prn\r", true, true, "prn", "prn\nOUTPUT DIRECTED TO PRINTER\n"},
+        {"LPT2\r", true, true, "LPT2", "OUTPUT DIRECTED TO PRINTER\n"},
         {"com\rnew.lis\r", true, true, "/new.lis", "COM IS NOT ACCEPTABLE\n\aOUTPUT FILE NAME? "},
         {"prob.equ\r", false, false, "/prob.equ", "DUPLICATE FILENAME "},
         {"./sub/../prob.equ\r", false, false, "/prob.equ", "DUPLICATE FILENAME "},

@@ -77,11 +77,13 @@ StreamConsole::~StreamConsole() {
 }
 
 void StreamConsole::Restore() {
-    Flush();
     if (terminalChanged_) {
         tcsetattr(in_, TCSAFLUSH, &savedTerminal_);
         terminalChanged_ = false;
     }
+    // The last way out: output that fails now has nobody left to report to.
+    if (!silent_) EmitRow(false);
+    std::fflush(out_);
 }
 
 void StreamConsole::SetWindow(int left, int top, int right, int bottom) {

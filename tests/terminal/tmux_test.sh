@@ -13,14 +13,15 @@ source "$(dirname "$0")/tmux_helpers.sh"
 cat >"$tmux_work/run.sh" <<SCRIPT
 export ASAN_OPTIONS=detect_leaks=0
 before=\$(stty -g)
-"$demo"
+if [ -n "\${DEMO_OUTPUT:-}" ]; then "$demo" >"\$DEMO_OUTPUT"; else "$demo"; fi
 status=\$?
 [ "\$before" = "\$(stty -g)" ] && echo TTY-RESTORED
 echo "EXIT=\$status"
 exec sleep 600
 SCRIPT
 
-start_session() { tmux_start "$1" "$2" "$3" "sh $tmux_work/run.sh"; }
+# An optional fourth argument is a file that takes the program's output instead.
+start_session() { tmux_start "$1" "$2" "$3" "DEMO_OUTPUT='${4:-}' sh $tmux_work/run.sh"; }
 
 double_line=$(printf '═%.0s' $(seq 40))
 
@@ -92,6 +93,13 @@ wait_for "EXIT=0"
 screen_text | grep -qF "A runtime error number 205 has occurred" || fail "report not readable"
 screen_text | grep -qF "Floating point overflow" || fail "message not readable"
 screen_text | grep -qF "TTY-RESTORED" || fail "terminal settings not restored"
+
+# Keys from the terminal but output that cannot be written: the run ends with
+# the failure and still gives the terminal back.
+TMUX_CHECK_NAME=full
+start_session 60 30 screen /dev/full
+wait_for "EXIT=0"
+screen_text | grep -qF "TTY-RESTORED" || fail "terminal settings not restored (output failed)"
 
 # A terminal smaller than 40 x 25 gets one message and exit code 0.
 TMUX_CHECK_NAME=small

@@ -227,13 +227,37 @@ TEST(ReportOutputDeathTest, FailedWriteEndsTheProgram) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The console's next line end ends the test with what the screen shows.
+struct StopAtLineEnd : ScriptedConsole {
+    void WriteLineEnd() override { throw Transcript(); }
+};
+
 TEST(ReportOutput, DeviceErrorMessage) {
-    struct StopAtLineEnd : ScriptedConsole {
-        void WriteLineEnd() override { throw Transcript(); }
-    };
     StopAtLineEnd console;
     try {
         HaltOnDeviceError(console);
+    } catch (const std::string& screen) {
+        EXPECT_EQ(screen, "\aI/O error: Device not ready or is full");
+    }
+}
+
+// A full device in the middle of rows of fields: the run stops with the
+// message on the console.
+TEST(ReportOutput, AFullDeviceStopsARowOfFieldsWithTheMessage) {
+    StopAtLineEnd console;
+    ReportSettings settings;
+    RunSettings run;
+    ReportContext report{console, settings, run};
+    settings.OutputToFile = true;
+    settings.OutputName = "/dev/full";
+    ASSERT_EQ(settings.ReportFile.Create("/dev/full"), 0);
+    int16_t lineCount = 0;
+    try {
+        for (int k = 0; k < 100000; ++k) {
+            WriteReportField(report, false, static_cast<int16_t>(k % 3 + 1), " 123456789.000",
+                             lineCount);
+        }
+        FAIL() << "the writes went on";
     } catch (const std::string& screen) {
         EXPECT_EQ(screen, "\aI/O error: Device not ready or is full");
     }

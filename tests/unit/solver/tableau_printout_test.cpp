@@ -188,6 +188,27 @@ TEST(TableauPrintout, LevelRowsRunDownwardAndThePauseFollows) {
                                        }));
 }
 
+TEST(TableauPrintout, ACancelledAbortAtAPauseLetsThePrintoutGoOn) {
+    const LpSpec two{{"X"}, {{"R", {1}, 'L', 2}}, {{"Z", {5}}}, false};
+    ScreenReport report;
+    // Ctrl-C at the pause after the 18th line, any key but TAB to cancel,
+    // Enter at the closing pause.
+    report.console.AddKeys("\x03x\r");
+    auto store = MakeStore(two);
+    SetUpTableau(report.console, *store, 5E-6);
+    PrintTableau(report.context, *store, SolveState{});
+    const std::string& screen = report.console.Transcript();
+    EXPECT_EQ(screen.substr(screen.find("VALUES OF OBJECTIVES")),
+              "VALUES OF OBJECTIVES\n"
+              "            Z        Extra\n"
+              "ENTER TO CONTINUE: \n"
+              "You requested program abort\n"
+              "TAB to confirm, any other key to cancel\n"
+              "        0.000        0.000\n"
+              "ENTER TO CONTINUE: \n");
+    EXPECT_EQ(report.console.KeysLeft(), 0u);
+}
+
 TEST(TableauPrintout, OnePerRowHasNoClosingPause) {
     const LpSpec two{{"X"}, {{"R", {1}, 'L', 2}}, {{"Z", {5}}}, false};
     ScreenReport report;

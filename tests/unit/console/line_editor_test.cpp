@@ -154,6 +154,20 @@ TEST(LineEditor, StartsWithTheCursorOnTheDefaultAndATallerCursor) {
     EXPECT_EQ(console.GetCursorShape().start, 6);
 }
 
+TEST(LineEditor, BackSpaceAtTheStartAndDelPastTheEndRedrawTheLine) {
+    // Old text on the row stays until a redraw clears the edit line.
+    for (const std::string& keys : {Bs + Enter, End + Del + Enter}) {
+        ScriptedConsole console(keys);
+        console.Write(std::string(39, '#'));
+        console.MoveToColumn(1);
+        ShortText result;
+        bool abortRequested = false;
+        EDREABLN(console, "FILE: ", "", "con", 39, result, abortRequested);
+        EXPECT_EQ(result, "con");
+        EXPECT_EQ(console.ScreenRow(1), PadRight("FILE: con", 40)) << keys.size();
+    }
+}
+
 TEST(LineEditor, CtrlCEmptiesTheResultSetsTheFlagAndEndsNoLine) {
     ScriptedConsole console(
         "ab\x03"

@@ -99,22 +99,36 @@ INSTANTIATE_TEST_SUITE_P(Files, TableauGolden, ::testing::Range<std::size_t>(0, 
                              return name.substr(0, name.find('.'));
                          });
 
-// The screen lines of a printout of the initial tableau, leaving out the
-// pause prompts.
-std::vector<std::string> ScreenLines(const LpSpec& lp, int16_t perRow) {
+// The screen after a printout of the initial tableau; `keys` answer the pauses.
+struct Printout {
+    std::string screen;
+    std::size_t keysLeft = 0;
+};
+
+Printout PrintInitialTableau(const LpSpec& lp, int16_t perRow, const std::string& keys) {
     ScreenReport report;
-    report.console.AddKeys("\r\r\r\r");
+    report.console.AddKeys(keys);
     report.settings.ColumnsPerRow = perRow;
     auto store = MakeStore(lp);
     SetUpTableau(report.console, *store, 5E-6);
-    SolveState state;
-    PrintTableau(report.context, *store, state);
+    PrintTableau(report.context, *store, SolveState{});
+    return {report.console.Transcript(), report.console.KeysLeft()};
+}
+
+// The screen lines of a printout of the initial tableau, leaving out the
+// pause prompts.
+std::vector<std::string> ScreenLines(const LpSpec& lp, int16_t perRow) {
     std::vector<std::string> lines;
-    std::istringstream screen(report.console.Transcript());
+    std::istringstream screen(PrintInitialTableau(lp, perRow, "\r\r\r\r").screen);
     for (std::string line; std::getline(screen, line);) {
         if (line != "ENTER TO CONTINUE: ") lines.push_back(line);
     }
     return lines;
+}
+
+// One maximised objective, no artificial column: two levels.
+LpSpec TwoLevels() {
+    return {{"X"}, {{"R", {1}, 'L', 2}}, {{"Z", {5}}}, false};
 }
 
 // The last lines of the screen after a printout of the initial tableau.
@@ -163,19 +177,13 @@ TEST(TableauPrintout, SignsOfCoefficientsAndValuesFollowTheDirection) {
 }
 
 TEST(TableauPrintout, LevelRowsRunDownwardAndThePauseFollows) {
-    const LpSpec two{{"X"}, {{"R", {1}, 'L', 2}}, {{"Z", {5}}}, false};
-    EXPECT_EQ(ScreenTail(two, 3, 3), (std::vector<std::string>{
-                                         "VALUES OF OBJECTIVES",
-                                         "            Z        Extra",
-                                         "        0.000        0.000",
-                                     }));
+    EXPECT_EQ(ScreenTail(TwoLevels(), 3, 3), (std::vector<std::string>{
+                                                 "VALUES OF OBJECTIVES",
+                                                 "            Z        Extra",
+                                                 "        0.000        0.000",
+                                             }));
     // The pause prompt stands on the line after the values.
-    ScreenReport report;
-    report.console.AddKeys("\r\r\r");
-    auto store = MakeStore(two);
-    SetUpTableau(report.console, *store, 5E-6);
-    PrintTableau(report.context, *store, SolveState{});
-    const std::string& screen = report.console.Transcript();
+    const std::string screen = PrintInitialTableau(TwoLevels(), 3, "\r\r\r").screen;
     EXPECT_EQ(screen.substr(screen.rfind("0.000\n") + 6), "ENTER TO CONTINUE: \n");
 
     const LpSpec three{{"X"}, {{"R", {2}, 'L', 2}}, {{"A", {1}}, {"B", {2}}}, true};
@@ -189,15 +197,10 @@ TEST(TableauPrintout, LevelRowsRunDownwardAndThePauseFollows) {
 }
 
 TEST(TableauPrintout, ACancelledAbortAtAPauseLetsThePrintoutGoOn) {
-    const LpSpec two{{"X"}, {{"R", {1}, 'L', 2}}, {{"Z", {5}}}, false};
-    ScreenReport report;
     // Ctrl-C at the pause after the 18th line, any key but TAB to cancel,
     // Enter at the closing pause.
-    report.console.AddKeys("\x03x\r");
-    auto store = MakeStore(two);
-    SetUpTableau(report.console, *store, 5E-6);
-    PrintTableau(report.context, *store, SolveState{});
-    const std::string& screen = report.console.Transcript();
+    const Printout printout = PrintInitialTableau(TwoLevels(), 3, "\x03x\r");
+    const std::string& screen = printout.screen;
     EXPECT_EQ(screen.substr(screen.find("VALUES OF OBJECTIVES")),
               "VALUES OF OBJECTIVES\n"
               "            Z        Extra\n"
@@ -206,21 +209,15 @@ TEST(TableauPrintout, ACancelledAbortAtAPauseLetsThePrintoutGoOn) {
               "TAB to confirm, any other key to cancel\n"
               "        0.000        0.000\n"
               "ENTER TO CONTINUE: \n");
-    EXPECT_EQ(report.console.KeysLeft(), 0u);
+    EXPECT_EQ(printout.keysLeft, 0u);
 }
 
 TEST(TableauPrintout, OnePerRowHasNoClosingPause) {
-    const LpSpec two{{"X"}, {{"R", {1}, 'L', 2}}, {{"Z", {5}}}, false};
-    ScreenReport report;
-    report.console.AddKeys("\r\r");
-    report.settings.ColumnsPerRow = 1;
-    auto store = MakeStore(two);
-    SetUpTableau(report.console, *store, 5E-6);
-    PrintTableau(report.context, *store, SolveState{});
-    const std::string& screen = report.console.Transcript();
+    const Printout printout = PrintInitialTableau(TwoLevels(), 1, "\r\r");
+    const std::string& screen = printout.screen;
     // 27 counted lines: one pause after the 18th, none at the end.
     EXPECT_EQ(screen.find("ENTER TO CONTINUE: "), screen.rfind("ENTER TO CONTINUE: "));
-    EXPECT_EQ(report.console.KeysLeft(), 1u);
+    EXPECT_EQ(printout.keysLeft, 1u);
     const std::string end = "            Z\n        Extra\n        0.000\n        0.000\n";
     EXPECT_EQ(screen.substr(screen.size() - end.size()), end);
 }

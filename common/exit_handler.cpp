@@ -209,6 +209,9 @@ void InstallExitHandler() {
     InstallSignal(SIGFPE, OnCrash);
     std::signal(SIGTERM, OnTermination);
     std::signal(SIGHUP, OnTermination);
+    // A reader of standard output that went away ends the program as usual,
+    // but a terminal the keys come from must still be given back.
+    std::signal(SIGPIPE, OnTermination);
     std::set_new_handler(OnMemoryExhausted);
 }
 

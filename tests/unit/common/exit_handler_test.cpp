@@ -291,7 +291,7 @@ TEST_F(ExitHandlerDeathTest, CrashSignalsAndMemoryExhaustion) {
 }
 
 TEST_F(ExitHandlerDeathTest, TerminationRestoresTheConsoleAndEndsBySignal) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGPIPE}) {
         EXPECT_EXIT(
             {
                 InstallExitHandler();

@@ -3,9 +3,11 @@
 // refused with a designed message, never crash, hang or overrun the store.
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "common/text_files.h"
@@ -38,6 +40,52 @@ void CheckWithinCapacity(const pv::ProblemStore& store) {
     }
 }
 
+bool IsReserved(const std::string& name) {
+    return name == "END" || name == "LOPPU" || name.find("EXTRA") != std::string::npos ||
+           name.find("SLACK") != std::string::npos || name.find("READY") != std::string::npos;
+}
+
+bool IsGoodName(const std::string& name) {
+    return !name.empty() && name.size() <= static_cast<std::size_t>(pv::NameLength) &&
+           !IsReserved(name);
+}
+
+// True when names[1..count] are good and all differ.
+template <std::size_t N>
+bool DistinctGoodNames(const std::array<std::string, N>& names, int count) {
+    std::set<std::string> seen;
+    for (int i = 1; i <= count; ++i) {
+        if (!IsGoodName(names[i]) || !seen.insert(names[i]).second) return false;
+    }
+    return true;
+}
+
+// A problem that was read whole keeps every rule of the format.
+void CheckReadProblem(const pv::ProblemStore& store) {
+    const int m = store.ConstraintCount;
+    const int n = store.ColumnCount;
+    const int k = store.LevelCount;
+    bool good = m >= 1 && n >= 1 && k >= 1 && DistinctGoodNames(store.ConstraintNames, m) &&
+                DistinctGoodNames(store.ColumnNames, n) &&
+                DistinctGoodNames(store.ObjectiveNames, k);
+    for (int i = 1; i <= m && good; ++i) {
+        const char relation = store.Relations[i];
+        good = relation == 'L' || relation == 'E' || relation == 'G';
+    }
+    for (int j = 1; j <= n && good; ++j) {
+        const unsigned char first = static_cast<unsigned char>(store.ColumnNames[j][0]);
+        good = (first >= 'A' && first <= 'Z') || first == 142 || first == 143 || first == 153;
+    }
+    // An objective is named like no constraint and no variable.
+    for (int l = 1; l <= k && good; ++l) {
+        for (int i = 1; i <= m && good; ++i)
+            good = store.ObjectiveNames[l] != store.ConstraintNames[i];
+        for (int j = 1; j <= n && good; ++j)
+            good = store.ObjectiveNames[l] != store.ColumnNames[j];
+    }
+    if (!good) __builtin_trap();
+}
+
 }  // namespace
 
 // The build links every call of pv::EndProgram(int) here (-Wl,--wrap): each
@@ -67,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
         pv::ReadConstraints(console, run, *store, source);
         pv::ReadObjectives(console, run, *store, source);
+        CheckReadProblem(*store);
     } catch (const ProgramEnded&) {
     }
     CheckWithinCapacity(*store);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/exit_handler.h"
 #include "console/console.h"
 #include "solver/questions.h"
 #include "solver/run_settings.h"
@@ -31,7 +32,10 @@ Real Shifted(Real base, Real offset) {
 
 }  // namespace
 
+// A quotient beyond the range of Real (a zero criterion of 0 lets tiny
+// divisors through) is a run-time failure of the arithmetic, as in the solve.
 BoundRange CoefficientRange(const ProblemStore& store, int column, Real zeroCriterion) {
+    ClearFloatingPoint();
     const auto& costs = store.ObjectiveRows[2];
     const auto& criteria = store.CriterionRows[2];
     const Real c = costs[column];
@@ -56,12 +60,14 @@ BoundRange CoefficientRange(const ProblemStore& store, int column, Real zeroCrit
         }
         internal = {Shifted(c, lo), Shifted(c, hi)};
     }
+    CheckFloatingPoint();
     if (store.Minimize) return internal;
     // A maximised objective is stored negated: turn the range back.
     return {-internal.high, -internal.low};
 }
 
 BoundRange RhsRange(const ProblemStore& store, int row, Real zeroCriterion) {
+    ClearFloatingPoint();
     const int c = store.InitialBasis[row];  // its final column is column `row` of the inverse
     Real lo = -Infinity, hi = Infinity;
     for (int r = 1; r <= store.ConstraintCount; ++r) {
@@ -71,7 +77,9 @@ BoundRange RhsRange(const ProblemStore& store, int row, Real zeroCriterion) {
         if (entry > 0 && q > lo) lo = q;
         if (entry < 0 && q < hi) hi = q;
     }
-    return {Shifted(store.InitialRhs[row], lo), Shifted(store.InitialRhs[row], hi)};
+    const BoundRange range{Shifted(store.InitialRhs[row], lo), Shifted(store.InitialRhs[row], hi)};
+    CheckFloatingPoint();
+    return range;
 }
 
 ShortText FormatBound(Real value, int width, int decimals) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/exit_handler.h"
 #include "console/console.h"
 #include "solver/help_texts.h"
 #include "solver/questions.h"
@@ -61,6 +62,10 @@ bool AskStatistics(ReportContext& report) {
 }  // namespace
 
 AccuracyMeasures CheckAccuracy(ProblemStore& store) {
+    // Squares of a tableau the iterations kept in range may still overflow;
+    // that is a run-time failure of the arithmetic, not an infinite or
+    // (through a NaN) a zero inaccuracy.
+    ClearFloatingPoint();
     const int m = store.ConstraintCount;
     auto& recomputed = store.AccuracyColumn;
 
@@ -89,7 +94,9 @@ AccuracyMeasures CheckAccuracy(ProblemStore& store) {
             }
         }
     }
-    return {RootOrZero(no), RootOrZero(sa + sb + sz)};
+    const Real sum = sa + sb + sz;
+    CheckFloatingPoint();
+    return {RootOrZero(no), RootOrZero(sum)};
 }
 
 void WriteStatistics(ReportContext& report, ProblemStore& store, const SolveState& state) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -78,6 +79,12 @@ struct ReportHarness {
     SolveState state;
     std::string path;
 };
+
+// In a death test's child: the exit handler's report goes to standard output,
+// sent on to standard error, where the death test reads it.
+inline void ReportOnStandardError() {
+    dup2(2, 1);
+}
 
 inline std::string ReadTestData(const std::string& name) {
     std::ifstream in(std::string(PV_TEST_DATA) + "/" + name, std::ios::binary);

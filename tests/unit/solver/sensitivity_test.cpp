@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "solver/solution_report.h"
 #include "tests/unit/solver/report_fixture.h"
 
@@ -14,6 +16,7 @@ using testing::HelpTextExample;
 using testing::Lines;
 using testing::LpSpec;
 using testing::ReportHarness;
+using testing::ReportOnStandardError;
 
 TEST(FormatBound, SentinelsNumbersAndStars) {
     struct Case {
@@ -162,6 +165,35 @@ TEST(Ranges, ZeroCriterionZeroGivesTheSameRanges) {
         EXPECT_EQ(a.low, b.low) << i;
         EXPECT_EQ(a.high, b.high) << i;
     }
+}
+
+// With a zero criterion of 0 a tiny divisor passes the magnitude test; a
+// quotient beyond the range of Real is the arithmetic's run-time failure.
+TEST(RangesDeathTest, QuotientOverflowEndsTheProgramWithItsReport) {
+    const char* report = "A runtime error number 205 has occurred\nFloating point overflow";
+    EXPECT_EXIT(
+        {
+            ReportOnStandardError();
+            ReportHarness h(false);
+            if (!h.Solve(HelpTextExample())) std::exit(1);
+            h.store->Tableau[1][h.store->InitialBasis[1]] = 1E-300;
+            h.store->Rhs[1] = 1E100;
+            RhsRange(*h.store, 1, 0);
+        },
+        ::testing::ExitedWithCode(0), report);
+    EXPECT_EXIT(
+        {
+            ReportOnStandardError();
+            ReportHarness h(false);
+            if (!h.Solve(HelpTextExample())) std::exit(1);
+            ProblemStore& s = *h.store;
+            const int basic = s.Basis[1];
+            const int slack = 4;  // cond1, not basic at the optimum
+            s.Tableau[1][slack] = 1E-300;
+            s.CriterionRows[2][slack] = -1E100;
+            CoefficientRange(s, basic, 0);
+        },
+        ::testing::ExitedWithCode(0), report);
 }
 
 // An inverse column with nothing above the zero criterion leaves both ends open.

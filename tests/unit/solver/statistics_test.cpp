@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "tests/unit/solver/report_fixture.h"
 
@@ -15,6 +16,7 @@ namespace {
 using testing::HelpTextExample;
 using testing::Lines;
 using testing::ReportHarness;
+using testing::ReportOnStandardError;
 
 TEST(CheckAccuracy, SolvedTableauAgreesWithItsRecomputation) {
     ReportHarness h(false);
@@ -45,6 +47,21 @@ TEST(CheckAccuracy, OptimalWithoutAPivot) {
     const AccuracyMeasures measures = CheckAccuracy(*h.store);
     EXPECT_EQ(measures.Inaccuracy, 0);
     EXPECT_EQ(measures.NonOptimality, 0);
+}
+
+// A tableau in range whose squared differences are not: the arithmetic's
+// run-time failure, never an infinite or a NaN turned into a zero inaccuracy.
+TEST(CheckAccuracyDeathTest, OverflowEndsTheProgramWithItsReport) {
+    EXPECT_EXIT(
+        {
+            ReportOnStandardError();
+            ReportHarness h(false);
+            if (!h.Solve(HelpTextExample())) std::exit(1);
+            h.store->Rhs[1] = 1E200;
+            CheckAccuracy(*h.store);
+        },
+        ::testing::ExitedWithCode(0),
+        "A runtime error number 205 has occurred\nFloating point overflow");
 }
 
 // Each part of the tableau takes part: right-hand side, coefficients, criteria.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 
 #include "solver/sensitivity.h"
 #include "solver/statistics.h"
@@ -169,6 +171,45 @@ TEST(SolutionReport, EveryLineCarriesThePrinterMargin) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  STATISTICS\r"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  COND3      FROM      2.00 TO      14.00\r"),
               lines.end());
+}
+
+// Whatever values the iterations leave in range (huge, tiny, the sentinels,
+// negatives that round to zero), every line of the three sections keeps its
+// width: values and bounds turn into stars, never into longer lines.
+TEST(SolutionReport, ExtremeValuesKeepEveryLineInItsField) {
+    const Real extremes[] = {1E150,   -1E150, 1E-300, -1E-300, 1E38, -1E38, 12345678901234.5,
+                             -0.0004, 0,      -0.0,   2.5,     -7};
+    std::mt19937 random(7);
+    const auto pick = [&]() { return extremes[random() % std::size(extremes)]; };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ReportHarness h(true, "\ry\r");
+        ASSERT_TRUE(h.Solve(HelpTextExample()));
+        ProblemStore& s = *h.store;
+        for (int i = 1; i <= s.ConstraintCount; ++i) {
+            s.Rhs[i] = pick();
+            for (int j = 1; j <= s.ColumnCount; ++j)
+                s.Tableau[i][j] = pick();
+        }
+        for (int l = 1; l <= s.LevelCount; ++l) {
+            s.ObjectiveValues[l] = pick();
+            for (int j = 1; j <= s.ColumnCount; ++j)
+                s.CriterionRows[l][j] = pick();
+        }
+        WriteSolutionReport(h.context, s, h.state);
+        WriteStatistics(h.context, s, h.state);
+        WriteSensitivityAnalysis(h.context, s, h.state);
+        for (std::string line : Lines(h.FileText())) {
+            line.pop_back();  // the carriage return
+            if (line.find("= ") != std::string::npos) {
+                EXPECT_EQ(line.size(), 30u) << line;
+            } else if (line.find(" TO ") != std::string::npos) {
+                EXPECT_EQ(line.size(), 39u) << line;  // every label here fits in 11
+            } else if (line.rfind("NON-OPTIMALITY", 0) == 0 || line.rfind("INACCURACY", 0) == 0) {
+                EXPECT_TRUE(line.size() == 34 || line.size() == 53) << line;
+            }
+        }
+    }
 }
 
 // A whole solve written to a report file: solution report, statistics and

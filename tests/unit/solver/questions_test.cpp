@@ -230,6 +230,47 @@ TEST(ContinuePause, CancelledAbortGoesOn) {
     EXPECT_TRUE(Contains(console.Transcript(), "TAB to confirm, any other key to cancel"));
 }
 
+struct HelpCase {
+    HelpTopic topic;
+    std::string firstLine;
+    std::string lastLine;  // the start of the last row written
+};
+
+// Every help text starts on its first line in the help colour and leaves the
+// normal colour behind for what follows.
+TEST(HelpTexts, EveryTopicInTheHelpColourThenNormalAgain) {
+    const HelpCase cases[] = {
+        {HelpTopic::InputFromFile, "If you answer N(o), input is taken from",
+         "case option is the dedault."},
+        {HelpTopic::InputFileName, "Give the name of the file where you",
+         " CrRg, PgUp, Home, End, Insert, and Esc"},
+        {HelpTopic::Maximize, "The objective(s) can either be maximized",
+         "maximized, else they will be minimized."},
+        {HelpTopic::Minimize, "The objective(s) can either be maximized",
+         "minimized, else they will be maximized."},
+        {HelpTopic::OutputFileName, "The output can be directed to the",
+         " CrRg, PgUp, Home, End, Insert, and Esc"},
+        {HelpTopic::Formfeed, "Here you select whether you want to", "lines (answer N)."},
+        {HelpTopic::LeftMargin, "You have chosen to direct the output to", "be selected."},
+        {HelpTopic::Tableaux, "This question guides which of the",
+         "result from selecting the A(ll) option."},
+        {HelpTopic::Statistics,
+         "Gives information about the problem:", "the recalculated tableau."},
+    };
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(c.firstLine + " / " + c.lastLine);
+        ScriptedConsole console("x");
+        RunSettings run;
+        WriteHelp(console, run.Colors, c.topic);
+        const int lastRow = console.CursorRow() - 1;
+        console.Write("after");
+        EXPECT_EQ(console.ScreenRow(1).substr(0, c.firstLine.size()), c.firstLine);
+        EXPECT_EQ(console.TextColorAt(1, 1), run.Colors.HelpText);
+        EXPECT_EQ(console.ScreenRow(lastRow).substr(0, c.lastLine.size()), c.lastLine);
+        EXPECT_EQ(console.TextColorAt(lastRow + 1, 1), run.Colors.NormalText);
+    }
+}
+
 TEST(HelpTexts, FullWidthLinesTakeNoLineEndOfTheirOwn) {
     ScriptedConsole console;
     RunSettings run;

@@ -40,6 +40,7 @@ TEST(Purasana, CutsAtBlanksCommasAndTabsCountingRunsAsOne) {
         // character 255 ends the line wherever it stands
         {"X1 LIM1\xff 2", {"X1", "LIM1"}},
         {"\xffX1", {}},
+        {"1 2 3 4 5 6 7 8 9 10\xff 11 12", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
         {std::string("A\0B C", 5), {std::string("A\0B", 3), "C"}},
     };
     for (const auto& [line, expected] : cases) {

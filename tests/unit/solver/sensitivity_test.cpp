@@ -90,14 +90,29 @@ TEST(SensitivityAnalysis, RefusedOnTheConsole) {
     }
 }
 
-TEST(SensitivityAnalysis, DefaultAnswerIsNo) {
-    ReportHarness h(false, "\r");
-    ASSERT_TRUE(h.Solve(HelpTextExample()));
-    h.state.Feasible = true;
-    const std::size_t start = h.console.Transcript().size();
-    WriteSensitivityAnalysis(h.context, *h.store, h.state);
-    EXPECT_EQ(Lines(h.console.Transcript(), start),
-              std::vector<std::string>{"SENSITIVITY ANALYSIS (N,y)? "});
+// Enter is no; "?" gets the one-line help and the question again.
+TEST(SensitivityAnalysis, AnswersThatWriteNoList) {
+    struct Case {
+        const char* keys;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"\r", {"SENSITIVITY ANALYSIS (N,y)? "}},
+        {"n\r", {"SENSITIVITY ANALYSIS (N,y)? n"}},
+        {"?\r\r",
+         {"SENSITIVITY ANALYSIS (N,y)? ?", "The item is self-explanatory.",
+          "SENSITIVITY ANALYSIS (N,y)? "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ReportHarness h(false, c.keys);
+        ASSERT_TRUE(h.Solve(HelpTextExample()));
+        h.state.Feasible = true;
+        const std::size_t start = h.console.Transcript().size();
+        WriteSensitivityAnalysis(h.context, *h.store, h.state);
+        EXPECT_EQ(Lines(h.console.Transcript(), start), c.lines);
+        EXPECT_EQ(h.console.KeysLeft(), 0u);
+    }
 }
 
 TEST(SensitivityAnalysis, PauseBetweenTheListsOnTheScreen) {

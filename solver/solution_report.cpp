@@ -41,9 +41,11 @@ void WriteNotFeasible(ReportContext& report, const ShortText& kind, bool artific
 
 void WriteVariables(ReportContext& report, const ProblemStore& store, int16_t& lineCount) {
     WriteMarginLine(report, "VARIABLES:", lineCount);
+    // Matched by column, not by name: a variable may carry the name a slack
+    // column has too.
     for (int j = 1; j <= store.OriginalVariableCount; ++j) {
         for (int i = 1; i <= store.ConstraintCount; ++i) {
-            if (store.ColumnNames[store.Basis[i]] == store.OriginalColumnNames[j]) {
+            if (store.Basis[i] == j) {
                 WriteValueLine(report, store.OriginalColumnNames[j], store.Rhs[i], lineCount);
             }
         }
@@ -51,11 +53,14 @@ void WriteVariables(ReportContext& report, const ProblemStore& store, int16_t& l
     WriteClosingLine(report, lineCount);
 }
 
-// A slack column carries its constraint's name in small letters.
+// A slack column carries its constraint's name in small letters. Decision
+// variables are left out: the reader lets a variable take the name of an
+// earlier constraint, and its value is no slack.
 void WriteSlacks(ReportContext& report, const ProblemStore& store, int16_t& lineCount) {
     WriteMarginLine(report, "SLACKS:", lineCount);
     for (int j = 1; j <= store.ConstraintCount; ++j) {
         for (int i = 1; i <= store.ConstraintCount; ++i) {
+            if (store.Basis[i] <= store.OriginalVariableCount) continue;
             const ShortText name = UpperCaseAccented(store.ColumnNames[store.Basis[i]]);
             if (name == store.ConstraintNames[j]) {
                 WriteValueLine(report, name, store.Rhs[i], lineCount);

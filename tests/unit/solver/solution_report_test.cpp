@@ -153,6 +153,23 @@ TEST(SolutionReport, BasicSlackUnderItsConstraintsName) {
     }
 }
 
+// A variable named like an earlier constraint (the reader accepts it) is a
+// variable: listed once under VARIABLES, never as that constraint's slack.
+TEST(SolutionReport, VariableNamedLikeAConstraintIsNoSlack) {
+    ReportHarness h(false, "\r");
+    ASSERT_TRUE(
+        h.Solve({{"X1", "C1"}, {{"C1", {1, 0}, 'L', 5}, {"C2", {1, 1}, 'L', 7}}, {{"Z", {1, 1}}}}));
+    const std::size_t start = h.console.Transcript().size();
+    WriteSolutionReport(h.context, *h.store, h.state);
+    const std::vector<std::string> lines = Lines(h.console.Transcript(), start);
+    const auto slacks = std::find(lines.begin(), lines.end(), "SLACKS:");
+    ASSERT_NE(slacks, lines.end());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, slacks + 2),
+              (std::vector<std::string>{
+                  "VARIABLES:", "X1          =            5.000", "C1          =            2.000",
+                  "If not in list then      0.000", "SLACKS:", "If not in list then      0.000"}));
+}
+
 // A printer margin: every logical line of the three sections carries it, the
 // statistics title written straight to the file included.
 TEST(SolutionReport, EveryLineCarriesThePrinterMargin) {

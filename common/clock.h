@@ -32,7 +32,7 @@ ShortText TimeText();  // 09:05:07
 void WriteDateLine(Console& console);
 // "ELAPSED: hh:mm:ss.cc" since `start`; no line end.
 void WriteElapsed(Console& console, Real start);
-// The text WriteElapsed writes after "ELAPSED: ", for `seconds` elapsed.
+// The text WriteElapsed writes after "ELAPSED: ", between two clock readings.
 ShortText ElapsedText(Real startSeconds, Real nowSeconds);
 
 }  // namespace pv

@@ -227,7 +227,8 @@ void PivotTableau(ProblemStore& s, SolveState& state) {
     for (int i = 1; i <= m; ++i) {
         if (i == r) continue;
         const Real f = s.Tableau[i][c] / p;
-        // Subtracting a zero multiple leaves every value as it is.
+        // Subtracting a zero multiple could only turn a -0 into +0, and a
+        // zero prints and compares alike with either sign.
         if (f == 0) continue;
         s.Rhs[i] = s.Rhs[i] - s.Rhs[r] * f;
         Eliminate(s.Tableau[i], pivotRow, f, n);

@@ -31,7 +31,10 @@ void etsi_avainsarake(Console& console, const ProblemStore& store, SolveState& s
 // ties to the lowest row; under the guard against cycling, to the row whose
 // basic column is lowest). With no row, sets Unbounded, prints the tableau
 // when TableauChoice is 2 and writes the unbounded notice on the report (and
-// "FOUND AN UNBOUNDED ..." on the console when the report is on a file).
+// "FOUND AN UNBOUNDED ..." on the console when the report is on a file) --
+// unless an Extra column is still basic above the zero criterion: then the
+// problem has no feasible solution, NoFeasibleSolution is set instead and
+// nothing is written; the solution report tells it.
 void FindPivotRow(ReportContext& report, const ProblemStore& store, SolveState& state);
 
 // Pivots on (PivotRow, PivotColumn), raises TableauNumber, and keeps the

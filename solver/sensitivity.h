@@ -22,6 +22,8 @@ struct BoundRange {
 // may move within this range and the optimal values stay. Level 2 only.
 BoundRange CoefficientRange(const ProblemStore& store, int column, Real zeroCriterion);
 // The right-hand side of constraint i may move within this range and the basis stays.
+// A quotient beyond the range of Real in either ends the program with the
+// run-time failure, as in the solve.
 BoundRange RhsRange(const ProblemStore& store, int row, Real zeroCriterion);
 
 // One bound in `width`: "infinite", "-infinite", or fixed point with `decimals`

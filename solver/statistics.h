@@ -19,7 +19,8 @@ struct AccuracyMeasures {
 
 // Recomputes the final tableau from the basis inverse (the final columns of the
 // initial basis) and the saved InitialTableau/InitialRhs, and compares. Uses
-// store.AccuracyColumn as its only work space.
+// store.AccuracyColumn as its only work space. Arithmetic beyond the range of
+// Real ends the program with the run-time failure, as in the solve.
 AccuracyMeasures CheckAccuracy(ProblemStore& store);
 
 // Called by the driver after the solution report: asks STATISTICS (default Y,

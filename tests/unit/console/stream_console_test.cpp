@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/exit_handler.h"
+#include "console/line_editor.h"
 
 namespace pv {
 namespace {
@@ -170,6 +172,35 @@ TEST(StreamConsoleOutputDeathTest, AFailedWriteIsARunTimeFailure) {
             std::exit(9);
         },
         testing::ExitedWithCode(0), "A runtime error number 101 has occurred\nDisk write error");
+}
+
+TEST(StreamConsoleInputDeathTest, AnyBytesEditedUntilTheInputEnds) {
+    // Bytes that lean towards escape sequences, UTF-8 leads and editing keys.
+    const std::string likely =
+        "\x1b\x1b[[[~~ABCDHF0123456789;\r\n\b\x7f\x03\t\xc3\xe2\x80\xa5"
+        "ab";
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        std::mt19937 random(seed);
+        std::string input;
+        for (int i = 0; i < 4000; ++i) {
+            input.push_back(random() % 2 ? likely[random() % likely.size()]
+                                         : static_cast<char>(random() % 256));
+        }
+        EXPECT_EXIT(
+            {
+                StreamFixture f(input);
+                ShortText recall;
+                for (;;) {
+                    ShortText answer;
+                    bool abortRequested = false;
+                    EDREABLN(f.console(), "? ", recall, "x", 39, answer, abortRequested);
+                    if (abortRequested) ConfirmAbort(f.console(), 0, abortRequested);
+                    recall = answer;
+                }
+            },
+            testing::ExitedWithCode(0), "")  // the input's end, or a TAB that confirmed an abort
+            << seed;
+    }
 }
 
 }  // namespace

@@ -65,13 +65,11 @@ uint64_t BasisKey(const ProblemStore& s) {
 
 void ForgetBases(CyclingGuard& guard) {
     guard.count = 0;
-    guard.next = 0;
 }
 
 void RememberBasis(CyclingGuard& guard, uint64_t key) {
-    guard.keys[static_cast<std::size_t>(guard.next)] = key;
-    guard.next = (guard.next + 1) % CyclingGuard::Capacity;
-    if (guard.count < CyclingGuard::Capacity) ++guard.count;
+    guard.keys[static_cast<std::size_t>(guard.count)] = key;
+    ++guard.count;
 }
 
 bool BasisSeen(const CyclingGuard& guard, uint64_t key) {
@@ -82,7 +80,9 @@ bool BasisSeen(const CyclingGuard& guard, uint64_t key) {
 }
 
 // A pivot that makes no progress may be part of a cycle: a basis met twice
-// since the last progress switches to the rule that cannot cycle.
+// since the last progress switches to the rule that cannot cycle, and so does
+// a run of degenerate pivots longer than the memory of bases, which could
+// otherwise hide a long cycle and never end.
 void TrackCycling(const ProblemStore& s, SolveState& state, bool progress, uint64_t keyBefore) {
     CyclingGuard& guard = state.Cycling;
     if (progress) {
@@ -97,7 +97,7 @@ void TrackCycling(const ProblemStore& s, SolveState& state, bool progress, uint6
     }
     if (guard.count == 0) RememberBasis(guard, keyBefore);
     const uint64_t key = BasisKey(s);
-    if (BasisSeen(guard, key)) {
+    if (BasisSeen(guard, key) || guard.count == CyclingGuard::Capacity) {
         ForgetBases(guard);
         guard.smallestSubscript = true;
         return;

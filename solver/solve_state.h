@@ -9,10 +9,10 @@ namespace pv {
 // The bases met since the last pivot that made progress, kept to notice a
 // cycle of degenerate pivots. Keys are order-free hashes of the basic columns.
 struct CyclingGuard {
+    // A run of degenerate pivots that fills it is taken as a cycle too long to see.
     static constexpr int Capacity = 1024;
     std::array<uint64_t, Capacity> keys{};
-    int count = 0;  // keys held; the oldest is overwritten once full
-    int next = 0;
+    int count = 0;                   // keys held
     int16_t level = 0;               // the level the keys were met at
     bool smallestSubscript = false;  // the rule that cannot cycle is in force
 };

@@ -512,6 +512,28 @@ TEST(Simplex, CyclingIsPreventedOnceAndTheOptimumReached) {
     EXPECT_EQ(report.console.Transcript(), "INFORMATION: CYCLING PREVENTED\n");
 }
 
+// A run of degenerate pivots that fills the memory of bases may hide a cycle
+// longer than it: the rule that cannot cycle takes over rather than risk a
+// loop without end.
+TEST(Simplex, ADegenerateRunThatFillsTheMemoryOfBasesSwitchesRule) {
+    const std::pair<int, bool> cases[] = {{CyclingGuard::Capacity - 2, false},
+                                          {CyclingGuard::Capacity, true}};
+    for (const auto& [held, switched] : cases) {
+        SCOPED_TRACE(held);
+        auto s = CriteriaStore({{1, 0}}, {2});
+        s->Tableau[1] = {0, 1, 1};  // a zero right-hand side: the step is zero
+        SolveState state;
+        state.TableauNumber = 5;
+        state.CurrentLevel = 1;
+        state.Cycling.level = 1;
+        state.Cycling.count = held;  // keys that no basis here has
+        state.PivotRow = 1;
+        state.PivotColumn = 1;
+        PivotTableau(*s, state);
+        EXPECT_EQ(state.Cycling.smallestSubscript, switched);
+    }
+}
+
 TEST(Simplex, TheGuardStartsAfreshForEachProblem) {
     ScreenReport report;
     SolveState state;

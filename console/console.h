@@ -10,8 +10,8 @@ namespace pv {
 
 // Extended keys arrive as 0 followed by one of these scan codes.
 namespace Scan {
-inline constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79,
-                     Down = 80, PageDown = 81, Insert = 82, Delete = 83, F1 = 59;
+inline constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                     PageDown = 81, Insert = 82, Delete = 83, F1 = 59;
 }
 
 namespace Key {
@@ -24,7 +24,7 @@ struct CursorShape {
 };
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
 
     // 40 x 25 colour text mode, screen cleared.
@@ -34,7 +34,7 @@ public:
     virtual void SetWindow(int left, int top, int right, int bottom) = 0;
     // The window filled with blanks in the current background, cursor top left.
     virtual void ClearWindow() = 0;
-    virtual void SetTextColor(int color) = 0;       // 0..15
+    virtual void SetTextColor(int color) = 0;        // 0..15
     virtual void SetBackgroundColor(int color) = 0;  // low three bits used
 
     // Row and column of the cursor inside the window, from 1.
@@ -81,10 +81,10 @@ public:
     // solver ends the run as a confirmed abort would.
     void SetEndOfInputAction(std::function<void()> action) { endOfInput_ = std::move(action); }
 
-protected:
+  protected:
     [[noreturn]] void EndOfInput();
 
-private:
+  private:
     std::function<void()> endOfInput_;
 };
 

@@ -118,6 +118,30 @@ char32_t Cp437Glyph(unsigned char code) {
     return code;  // control characters stay control characters
 }
 
+char32_t ScreenGlyph(unsigned char code) {
+    static constexpr std::array<char32_t, 32> Controls = {
+        0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0
+        0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 8
+        0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 16
+        0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 24
+    };
+    return code < Controls.size() ? Controls[code] : Cp437Glyph(code);
+}
+
+std::string ScreenText(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (const char c : cp437) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 32 && code < 127) {
+            out.push_back(c);  // the common case, and the fast one
+        } else {
+            AppendUtf8(out, ScreenGlyph(code));
+        }
+    }
+    return out;
+}
+
 int Cp437Code(char32_t character) {
     if (character < 0x80) return static_cast<int>(character);
     if (character == House) return 127;

@@ -22,6 +22,11 @@ ShortText Short(std::string_view text);
 std::string Cp437ToUtf8(std::string_view cp437);
 std::string Utf8ToCp437(std::string_view utf8);
 // The Unicode character a code page 437 byte shows (control codes stay themselves).
+// What the text screen shows for a code: the control codes 1 to 31 as their
+// symbols (a file's ESC must not reach the user's terminal), NUL as a blank.
+char32_t ScreenGlyph(unsigned char code);
+// UTF-8 of the screen's symbols for a code page 437 text.
+std::string ScreenText(std::string_view cp437);
 char32_t Cp437Glyph(unsigned char code);
 // The code page 437 byte of a Unicode character; -1 when it has none.
 int Cp437Code(char32_t character);

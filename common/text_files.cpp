@@ -202,7 +202,13 @@ bool TextReader::ReadLine(ShortText& line) {
             cut = true;
         }
     }
-    const std::string_view text = cut ? WithoutCutSequence(raw) : std::string_view(raw);
+    std::string_view text = cut ? WithoutCutSequence(raw) : std::string_view(raw);
+    // Many editors open a UTF-8 file with a byte-order mark; it is no part of the text.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (firstLine_ && text.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
+    firstLine_ = false;
     if (IsNonAsciiUtf8(text)) {
         line = Short(Utf8ToCp437(text));
     } else {
@@ -216,6 +222,7 @@ void TextReader::Close() {
     file_ = nullptr;
     ownsFile_ = false;
     ended_ = false;
+    firstLine_ = true;
     position_ = 0;
     length_ = 0;
 }

@@ -41,6 +41,7 @@ class TextReader {
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
     bool ended_ = false;
+    bool firstLine_ = true;  // a byte-order mark may open it
     unsigned char buffer_[2048];
     std::size_t position_ = 0;
     std::size_t length_ = 0;

@@ -17,6 +17,7 @@ namespace pv {
 namespace {
 
 constexpr int EscapeWaitMs = 50;
+constexpr int CtrlD = 4;
 
 int ScanCodeOfFinal(char final) {
     switch (final) {
@@ -143,7 +144,7 @@ void StreamConsole::EmitRow(bool atLineEnd) {
         while (!rest.empty() && rest.back() == ' ')
             rest.remove_suffix(1);
     }
-    if (!rest.empty()) std::fputs(Cp437ToUtf8(rest).c_str(), out_);
+    if (!rest.empty()) Put(ScreenText(rest));
     emitted_ += rest.size();
 }
 
@@ -153,7 +154,7 @@ void StreamConsole::BeforeRead() {
     if (emitted_ == 0 && !line_.empty()) {
         std::size_t upTo = static_cast<std::size_t>(column_ - 1);
         if (upTo > line_.size()) upTo = line_.size();
-        std::fputs(Cp437ToUtf8(std::string_view(line_).substr(0, upTo)).c_str(), out_);
+        Put(ScreenText(std::string_view(line_).substr(0, upTo)));
         emitted_ = upTo;
     }
     PushOutput();
@@ -311,6 +312,8 @@ bool StreamConsole::ReadStandardLine(std::string& line) {
             WriteLineEnd();  // a typed line is echoed with its line end
             return true;
         }
+        // On a terminal Ctrl-C and Ctrl-D end the typed line as the end of input would.
+        if (terminalChanged_ && (key == Key::CtrlC || key == CtrlD)) return false;
         if (terminalChanged_) {
             EchoTyped(key, line);
         } else {

@@ -57,6 +57,8 @@ class StreamConsole : public Console {
     void BeforeRead();
     void PushOutput();
     void EmitRow(bool atLineEnd);
+    // Bytes with their length: a NUL in a row must not cut it short.
+    void Put(const std::string& text) { std::fwrite(text.data(), 1, text.size(), out_); }
     void EchoTyped(int key, std::string& line);
     void EndRow();
 

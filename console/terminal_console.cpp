@@ -142,7 +142,7 @@ TerminalConsole::TerminalConsole(SCREEN* screen, WINDOW* window)
     : terminal_(screen), window_(window) {
     for (int b = 0; b < 256; ++b) {
         glyphs_[static_cast<std::size_t>(b)] =
-            b == 0 ? L' ' : static_cast<wchar_t>(Cp437Glyph(static_cast<unsigned char>(b)));
+            static_cast<wchar_t>(ScreenGlyph(static_cast<unsigned char>(b)));
     }
     SetUpColors();
 }
@@ -436,7 +436,7 @@ void TerminalConsole::WriteWindowToStandardOutput() const {
     while (last >= first && text(last).empty())
         --last;
     for (int r = first; r <= last; ++r) {
-        std::fputs(Cp437ToUtf8(text(r)).c_str(), stdout);
+        std::fputs(ScreenText(text(r)).c_str(), stdout);
         std::fputc('\n', stdout);
     }
     std::fflush(stdout);

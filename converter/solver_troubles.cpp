@@ -42,7 +42,7 @@ class Troubles {
         for (const auto& finding : findings_) {
             if (finding.kind == kind) return;
         }
-        findings_.push_back({std::string(kind), "WARNING: " + Cp437ToUtf8(text)});
+        findings_.push_back({std::string(kind), "WARNING: " + ScreenText(text)});
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;

@@ -108,6 +108,9 @@ TEST_F(TextFiles, Utf8LinesAreDecodedAndCodePage437LinesKept) {
         {std::string(300, 'a') + "ä" + "\n", {std::string(255, 'a')}},
         {std::string(254, 'a') + "ää\n", {std::string(254, 'a') + "\x84"}},
         {std::string(2000, '\xC3') + "\n", {std::string(255, '\xC3')}},
+        // A byte-order mark opens the file, not the text; later it is a character.
+        {"\xEF\xBB\xBF" "C1: X1 < 5\n\xEF\xBB\xBF" "END\n", {"C1: X1 < 5", "?END"}},
+        {"\xEF\xBB\xBF\n", {""}},
     };
     for (const auto& [content, lines] : cases) {
         EXPECT_EQ(LinesOf(Make("utf.txt", content)), lines) << content.substr(0, 40);

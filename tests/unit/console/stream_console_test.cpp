@@ -76,6 +76,15 @@ TEST(StreamConsoleOutput, CodePage437BecomesUtf8AndTheBellIsKept) {
     EXPECT_EQ(f.Output(), "\a╔═╗ åäö\n");
 }
 
+TEST(StreamConsoleOutput, ControlCodesShowAsScreenSymbolsAndNulAsABlank) {
+    // A line echoed from a file must not send its ESC to the user's terminal,
+    // and a NUL must not cut the row short.
+    StreamFixture f("");
+    f.console().Write(std::string("A\x1b[2JB\0C\x01", 9));
+    f.console().WriteLineEnd();
+    EXPECT_EQ(f.Output(), "A←[2JB C☺\n");
+}
+
 TEST(StreamConsoleOutput, StatusRowIsNotWrittenAndWindowClearsAreIgnored) {
     StreamFixture f("");
     f.console().Write("title");

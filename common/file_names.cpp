@@ -139,22 +139,41 @@ int32_t FileSizeOf(const ShortText& name) {
     return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
 }
 
-std::string SystemPath(const ShortText& name) {
-    if (const Device* device = FindDevice(name)) return std::string(device->path);
-    std::string path = name;
+namespace {
+
+ShortText WithSlashes(const ShortText& name) {
+    ShortText path = name;
     for (char& c : path) {
         if (c == '\\') c = '/';
     }
     return path;
 }
 
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 128) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Names are held in code page 437; the file system's names are UTF-8.
+std::string SystemPath(const ShortText& name) {
+    if (const Device* device = FindDevice(name)) return std::string(device->path);
+    const ShortText path = WithSlashes(name);
+    return IsAscii(path) ? path : Cp437ToUtf8(path);
+}
+
 ShortText FullPath(const ShortText& name) {
-    std::string path = SystemPath(name);
+    std::string path = WithSlashes(name);
     if (IsDeviceName(name)) path = name;
     if (path.empty() || path[0] != '/') {
         std::array<char, 4096> directory{};
         const char* cwd = getcwd(directory.data(), directory.size());
-        path = std::string(cwd != nullptr ? cwd : "/") + "/" + path;
+        std::string current = cwd != nullptr ? cwd : "/";
+        if (IsNonAsciiUtf8(current)) current = Utf8ToCp437(current);
+        path = current + "/" + path;
     }
     const bool trailing = path.back() == '/';
     std::vector<std::string> parts;

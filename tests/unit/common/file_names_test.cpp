@@ -171,6 +171,19 @@ TEST_F(InTempDirectory, FullPathFoldsAndKeepsCase) {
     EXPECT_EQ(FullPath("PRN"), dir_ + "/PRN");
 }
 
+// Names typed or read are code page 437; the file system holds them in UTF-8.
+TEST_F(InTempDirectory, NonAsciiNamesReachTheirFilesBothWays) {
+    std::filesystem::create_directory("Käy");
+    std::filesystem::current_path(dir_ + "/Käy");
+    Make("räkna.equ", "12345");
+    const ShortText name = "r\x84kna.equ";  // räkna.equ in code page 437
+    EXPECT_EQ(SystemPath(name), "räkna.equ");
+    EXPECT_TRUE(FileExists(name));
+    EXPECT_EQ(FileSizeOf(name), 5);
+    EXPECT_EQ(FullPath(name), dir_ + "/K\x84y/r\x84kna.equ");
+    EXPECT_TRUE(SameFile(name, FullPath(name)));
+}
+
 TEST(SplitPath, DirectoryNameAndExtension) {
     struct Case {
         const char *path, *directory, *name, *extension;

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/exit_handler.h"
@@ -105,19 +106,20 @@ void StreamConsole::MoveToColumn(int column) {
 
 void StreamConsole::Write(std::string_view text) {
     if (silent_) return;
-    for (char c : text) {
-        if (c == '\a') {
+    // Whole runs at a time: up to a bell or the end of the row, whichever comes first.
+    while (!text.empty()) {
+        if (text.front() == '\a') {
             std::fputc('\a', out_);
+            text.remove_prefix(1);
             continue;
         }
+        const std::size_t room = static_cast<std::size_t>(width_ - column_ + 1);
+        const std::size_t run = std::min({text.find('\a'), text.size(), room});
         const std::size_t at = static_cast<std::size_t>(column_ - 1);
-        if (at < line_.size()) {
-            line_[at] = c;
-        } else {
-            line_.append(at - line_.size(), ' ');
-            line_.push_back(c);
-        }
-        ++column_;
+        if (line_.size() < at) line_.append(at - line_.size(), ' ');
+        line_.replace(at, std::min(run, line_.size() - at), text.substr(0, run));
+        column_ += static_cast<int>(run);
+        text.remove_prefix(run);
         // The screen moves to the next row by itself after the last column.
         if (column_ > width_) WriteLineEnd();
     }

@@ -1,6 +1,7 @@
 // Sensitivity analysis: objective-coefficient and right-hand-side ranges.
 #include "solver/sensitivity.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/exit_handler.h"
@@ -15,14 +16,6 @@ namespace {
 constexpr int LabelWidth = 11;
 constexpr int BoundWidth = 10;
 constexpr int BoundDecimals = 2;
-
-// The row column j is basic in, or 0.
-int BasisRowOf(const ProblemStore& store, int column) {
-    for (int r = 1; r <= store.ConstraintCount; ++r) {
-        if (store.Basis[r] == column) return r;
-    }
-    return 0;
-}
 
 // base + offset, an open end staying open whatever the base.
 Real Shifted(Real base, Real offset) {
@@ -40,14 +33,18 @@ BoundRange CoefficientRange(const ProblemStore& store, int column, Real zeroCrit
     const auto& criteria = store.CriterionRows[2];
     const Real c = costs[column];
     BoundRange internal;  // of the minimised level, c_j + offsets
-    const int r = BasisRowOf(store, column);
+    // The row of each basic column, found once rather than for every column looked at.
+    std::array<int16_t, MaxColumns + 1> basisRow{};
+    for (int i = 1; i <= store.ConstraintCount; ++i)
+        basisRow[store.Basis[i]] = static_cast<int16_t>(i);
+    const int r = basisRow[column];
     if (r == 0) {
         // Non-basic: the cost may fall until it reaches z_j.
         internal.low = c + criteria[column];
     } else {
         Real lo = -Infinity, hi = Infinity;
         for (int k = 1; k <= store.ColumnCount; ++k) {
-            if (BasisRowOf(store, k) != 0 || IsArtificialColumn(store.ColumnNames[k])) continue;
+            if (basisRow[k] != 0 || IsArtificialColumn(store.ColumnNames[k])) continue;
             const Real entry = store.Tableau[r][k];
             if (std::abs(entry) < zeroCriterion) continue;
             if (entry > 0) {

@@ -1,6 +1,7 @@
 // The statistics of a solved problem and the accuracy check.
 #include "solver/statistics.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/exit_handler.h"
@@ -25,16 +26,33 @@ Real Squared(Real value) {
     return value * value;
 }
 
-// AccuracyColumn := the final basis inverse times a column of the initial
-// tableau. Entry (i, j) of that inverse sits where the initial identity was.
-template <typename InitialColumn>
-void RecomputeColumn(ProblemStore& store, InitialColumn initial) {
+// The final basis inverse, transposed: row j holds column j of the inverse,
+// which sits in the final tableau where the initial identity column j was.
+using InverseRows = std::array<std::array<Real, MaxConstraints + 1>, MaxConstraints + 1>;
+
+void TakeInverse(const ProblemStore& store, InverseRows& inverse) {
     const int m = store.ConstraintCount;
-    for (int i = 1; i <= m; ++i) {
-        Real sum = 0;
-        for (int j = 1; j <= m; ++j)
-            sum += store.Tableau[i][store.InitialBasis[j]] * initial(j);
-        store.AccuracyColumn[i] = sum;
+    for (int j = 1; j <= m; ++j) {
+        const int column = store.InitialBasis[j];
+        for (int i = 1; i <= m; ++i)
+            inverse[j][i] = store.Tableau[i][column];
+    }
+}
+
+// AccuracyColumn := the final basis inverse times a column of the initial
+// tableau. Every entry sums its products in the order j = 1..m; the rows are
+// only worked side by side, so the loop runs over contiguous memory.
+template <typename InitialColumn>
+void RecomputeColumn(ProblemStore& store, const InverseRows& inverse, InitialColumn initial) {
+    const int m = store.ConstraintCount;
+    auto& recomputed = store.AccuracyColumn;
+    for (int i = 1; i <= m; ++i)
+        recomputed[i] = 0;
+    for (int j = 1; j <= m; ++j) {
+        const Real factor = initial(j);
+        const auto& row = inverse[j];
+        for (int i = 1; i <= m; ++i)
+            recomputed[i] += row[i] * factor;
     }
 }
 
@@ -69,14 +87,16 @@ AccuracyMeasures CheckAccuracy(ProblemStore& store) {
     const int m = store.ConstraintCount;
     auto& recomputed = store.AccuracyColumn;
 
-    RecomputeColumn(store, [&store](int j) { return store.InitialRhs[j]; });
+    InverseRows inverse;  // filled for the rows in use only
+    TakeInverse(store, inverse);
+    RecomputeColumn(store, inverse, [&store](int j) { return store.InitialRhs[j]; });
     Real sb = 0;
     for (int i = 1; i <= m; ++i)
         sb += Squared(store.Rhs[i] - recomputed[i]);
 
     Real sa = 0, sz = 0, no = 0;
     for (int k = 1; k <= store.ColumnCount; ++k) {
-        RecomputeColumn(store, [&store, k](int j) { return store.InitialTableau[j][k]; });
+        RecomputeColumn(store, inverse, [&store, k](int j) { return store.InitialTableau[j][k]; });
         for (int i = 1; i <= m; ++i)
             sa += Squared(store.Tableau[i][k] - recomputed[i]);
         // Only the first positive criterion counts, and only while no level above blocks.

@@ -33,11 +33,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$here/bench/capacity_problem.sh" capacity "$seed"
-# INPUT FROM FILE, its name, MAXIMIZE, the report file, FORMFEED, TABLEAUX,
-# STATISTICS, SENSITIVITY ANALYSIS, AGAIN.
-printf 'y\ncapacity.equ\ny\ncapacity.lis\nn\nn\ny\ny\nn\n' >answers
+# INPUT FROM FILE, its name, MAXIMIZE, the report file, OVERWRITE (the report
+# of the run before is there: no rm process is timed with the solver),
+# FORMFEED, TABLEAUX, STATISTICS, SENSITIVITY ANALYSIS, AGAIN.
+printf 'y\ncapacity.equ\ny\ncapacity.lis\ny\nn\nn\ny\ny\nn\n' >answers
+: >capacity.lis
 
-run_pivoteer() { rm -f capacity.lis; "$pivoteer" <answers >/dev/null; }
+run_pivoteer() { "$pivoteer" <answers >/dev/null; }
 run_lpsolve() { lp_solve -S4 capacity.lp >lpsolve.out; }
 run_glpsol() { glpsol --lp capacity.cplex.lp --ranges glpsol.rng -o glpsol.sol >/dev/null; }
 

@@ -53,7 +53,8 @@ TEST(SolverTroubles, OneLinePerKindNamingTheFirstOffender) {
         {"continuation mark", head + " X&1 C1 1\n X&1 Z 1\n",
          "WARNING: NAME X&1 HOLDS \"&\", PIVOTEER WILL SAY MISPLACED CONTINUATION MARK (& or *)"},
         {"control character", head + " X\x01Y C1 1\n X\x01Y Z 1\n",
-         "WARNING: NAME X\x01Y HOLDS CHARACTER 1, PIVOTEER WILL LEAVE IT OUT OF THE NAME"},
+         // The control code is shown as its screen symbol, never sent to the terminal.
+         "WARNING: NAME X☺Y HOLDS CHARACTER 1, PIVOTEER WILL LEAVE IT OUT OF THE NAME"},
         {"sign in a column name", head + " X-1 C1 1\n X-1 Z 1\n",
          "WARNING: NAME X-1 HOLDS \"-\", PIVOTEER WILL READ IT AS TWO TERMS"},
         {"digit first", head + " X1 C1 1\n 2A C1 3\n X1 Z 1\n",

@@ -39,21 +39,52 @@ void TakeInverse(const ProblemStore& store, InverseRows& inverse) {
     }
 }
 
+// The non-zero entries of a column of the initial tableau with their row
+// numbers, in the order j = 1..m.
+struct ColumnTerms {
+    std::array<int, MaxConstraints> rows;
+    std::array<Real, MaxConstraints> factors;
+    int count = 0;
+};
+
+// Entries first..first+Width-1 of the product; the sums stay in registers.
+template <int Width>
+void SumRows(const InverseRows& inverse, const ColumnTerms& terms, int first,
+             std::array<Real, MaxConstraints + 1>& out) {
+    std::array<Real, Width> sums{};
+    for (int t = 0; t < terms.count; ++t) {
+        const Real* row = inverse[terms.rows[t]].data() + first;
+        const Real factor = terms.factors[t];
+        for (int b = 0; b < Width; ++b)
+            sums[b] += row[b] * factor;
+    }
+    for (int b = 0; b < Width; ++b)
+        out[first + b] = sums[b];
+}
+
 // AccuracyColumn := the final basis inverse times a column of the initial
-// tableau. Every entry sums its products in the order j = 1..m; the rows are
-// only worked side by side, so the loop runs over contiguous memory.
+// tableau. Every entry sums its products in the order j = 1..m, the entries
+// worked side by side. A zero entry of the column is passed over: the inverse
+// is finite, and a zero product leaves a sum that started at +0 as it was.
 template <typename InitialColumn>
 void RecomputeColumn(ProblemStore& store, const InverseRows& inverse, InitialColumn initial) {
     const int m = store.ConstraintCount;
-    auto& recomputed = store.AccuracyColumn;
-    for (int i = 1; i <= m; ++i)
-        recomputed[i] = 0;
+    ColumnTerms terms;
     for (int j = 1; j <= m; ++j) {
         const Real factor = initial(j);
-        const auto& row = inverse[j];
-        for (int i = 1; i <= m; ++i)
-            recomputed[i] += row[i] * factor;
+        if (factor == 0) continue;
+        terms.rows[terms.count] = j;
+        terms.factors[terms.count] = factor;
+        ++terms.count;
     }
+    auto& recomputed = store.AccuracyColumn;
+    int first = 1;
+    for (; first + 16 <= m + 1; first += 16)
+        SumRows<16>(inverse, terms, first, recomputed);
+    for (; first + 4 <= m + 1; first += 4)
+        SumRows<4>(inverse, terms, first, recomputed);
+    for (; first <= m; ++first)
+        SumRows<1>(inverse, terms, first, recomputed);
 }
 
 void WriteCountLine(ReportContext& report, const char* label, long long count, int16_t& lineCount) {
@@ -94,6 +125,13 @@ AccuracyMeasures CheckAccuracy(ProblemStore& store) {
     for (int i = 1; i <= m; ++i)
         sb += Squared(store.Rhs[i] - recomputed[i]);
 
+    // The objective coefficients of the basic columns, level by level.
+    std::array<std::array<Real, MaxConstraints + 1>, MaxLevels + 1> basicCosts;
+    for (int l = 1; l <= store.LevelCount; ++l) {
+        for (int i = 1; i <= m; ++i)
+            basicCosts[l][i] = store.ObjectiveRows[l][store.Basis[i]];
+    }
+
     Real sa = 0, sz = 0, no = 0;
     for (int k = 1; k <= store.ColumnCount; ++k) {
         RecomputeColumn(store, inverse, [&store, k](int j) { return store.InitialTableau[j][k]; });
@@ -104,7 +142,7 @@ AccuracyMeasures CheckAccuracy(ProblemStore& store) {
         for (int l = 1; l <= store.LevelCount; ++l) {
             Real z = 0;
             for (int i = 1; i <= m; ++i)
-                z += store.ObjectiveRows[l][store.Basis[i]] * recomputed[i];
+                z += basicCosts[l][i] * recomputed[i];
             const Real d = z - store.ObjectiveRows[l][k];
             sz += Squared(store.CriterionRows[l][k] - d);
             if (d < 0) open = false;

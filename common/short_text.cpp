@@ -131,13 +131,17 @@ char32_t ScreenGlyph(unsigned char code) {
 std::string ScreenText(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());
-    for (const char c : cp437) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code >= 32 && code < 127) {
-            out.push_back(c);  // the common case, and the fast one
-        } else {
-            AppendUtf8(out, ScreenGlyph(code));
-        }
+    auto at = cp437.begin();
+    while (at != cp437.end()) {
+        // Printable ASCII, the common case, goes over a run at a time.
+        const auto run = std::find_if(at, cp437.end(), [](char c) {
+            const auto code = static_cast<unsigned char>(c);
+            return code < 32 || code >= 127;
+        });
+        out.append(at, run);
+        if (run == cp437.end()) break;
+        AppendUtf8(out, ScreenGlyph(static_cast<unsigned char>(*run)));
+        at = run + 1;
     }
     return out;
 }
@@ -176,8 +180,11 @@ std::string Utf8ToCp437(std::string_view utf8) {
 }
 
 bool IsNonAsciiUtf8(std::string_view bytes) {
+    const auto firstHigh = std::find_if(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (firstHigh == bytes.end()) return false;
     bool nonAscii = false;
-    std::size_t pos = 0;
+    auto pos = static_cast<std::size_t>(firstHigh - bytes.begin());
     while (pos < bytes.size()) {
         const char32_t u = DecodeUtf8(bytes, pos);
         if (u == Invalid) return false;

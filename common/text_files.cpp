@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "common/exit_handler.h"
 #include "common/file_names.h"
@@ -188,19 +190,25 @@ bool TextReader::ReadLine(ShortText& line) {
     raw.clear();
     bool cut = false;
     for (;;) {
-        const int c = Peek();
-        if (c == EndOfFile || c == CtrlZ) break;
-        Get();
-        if (c == '\n') break;
-        if (c == '\r') {
-            if (Peek() == '\n') Get();
-            break;
+        if (Peek() == EndOfFile) break;
+        // The run of the buffer up to the first line end or character 26.
+        const unsigned char* start = buffer_ + position_;
+        const unsigned char* stop = buffer_ + length_;
+        for (const int mark : {int{'\n'}, int{'\r'}, CtrlZ}) {
+            const void* found = std::memchr(start, mark, static_cast<std::size_t>(stop - start));
+            if (found != nullptr) stop = static_cast<const unsigned char*>(found);
         }
-        if (raw.size() < RawLineLimit) {
-            raw += static_cast<char>(c);
-        } else {
-            cut = true;
-        }
+        const auto run = static_cast<std::size_t>(stop - start);
+        const std::size_t room = RawLineLimit - raw.size();
+        raw.append(reinterpret_cast<const char*>(start), std::min(run, room));
+        cut = cut || run > room;
+        position_ += run;
+        if (position_ == length_) continue;
+        const unsigned char end = buffer_[position_];
+        if (end == CtrlZ) break;  // left for AtEnd
+        ++position_;
+        if (end == '\r' && Peek() == '\n') Get();
+        break;
     }
     std::string_view text = cut ? WithoutCutSequence(raw) : std::string_view(raw);
     // Many editors open a UTF-8 file with a byte-order mark; it is no part of the text.

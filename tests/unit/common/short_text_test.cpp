@@ -65,6 +65,24 @@ TEST(Cp437, NonAsciiUtf8Test) {
     EXPECT_FALSE(IsNonAsciiUtf8(Bytes({'K', 132, 'r'})));  // code page 437 bytes
     EXPECT_FALSE(IsNonAsciiUtf8("ok \xE2\x82"));           // cut at the end
     EXPECT_FALSE(IsNonAsciiUtf8("\xF4\x90\x80\x80"));      // beyond U+10FFFF
+    EXPECT_FALSE(IsNonAsciiUtf8("ab \xC3\xA4 \xFF"));      // broken after a good one
+}
+
+// What the screen shows: printable ASCII as it is, wherever the other codes fall.
+TEST(Cp437, ScreenTextShowsSymbolsForControlCodes) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"", ""},
+        {"X1 + 2X2 < 13", "X1 + 2X2 < 13"},
+        {Bytes({1}), "☺"},
+        {Bytes({0, 'a', 'b'}), " ab"},
+        {Bytes({'a', 27, '[', '2', 'J', 'b'}), "a←[2Jb"},
+        {Bytes({'K', 132, 'r', 127}), "Kär⌂"},
+        {Bytes({'e', 'n', 'd', 31}), "end▼"},
+        {Bytes({201, 205, 187}), "╔═╗"},
+    };
+    for (const auto& [cp437, screen] : cases) {
+        EXPECT_EQ(ScreenText(cp437), screen) << cp437;
+    }
 }
 
 TEST(CaseConversion, PlainAndAccented) {

@@ -98,6 +98,35 @@ TEST_F(TextFiles, LongLinesAreCutAndTheRestSkipped) {
     }
 }
 
+// The file is read in blocks: a line, a CR LF pair or a Ctrl-Z may straddle
+// the edge of one, wherever it falls.
+TEST_F(TextFiles, LineEndsAcrossTheBlocksOfTheFile) {
+    const std::pair<std::string, Lines> tails[] = {
+        {"ab\r\ncd", {"ab", "cd"}},
+        {"ab\rcd\r", {"ab", "cd"}},
+        {"ab\ncd", {"ab", "cd"}},
+        {"ab\n\r\ncd", {"ab", "", "cd"}},
+        {"ab\x1A"
+         "cd",
+         {"ab"}},
+        {"abcdefgh", {"abcdefgh"}},
+    };
+    for (int offset = 2040; offset <= 2052; ++offset) {
+        // Twenty lines of 99 characters and one that brings the text to `offset`.
+        std::string filler;
+        Lines lines(20, std::string(99, 'f'));
+        for (const std::string& line : lines)
+            filler += line + "\n";
+        lines.push_back(std::string(static_cast<std::size_t>(offset) - filler.size() - 1, 'g'));
+        filler += lines.back() + "\n";
+        for (const auto& [tail, tailLines] : tails) {
+            Lines expected = lines;
+            expected.insert(expected.end(), tailLines.begin(), tailLines.end());
+            EXPECT_EQ(LinesOf(Make("blocks.txt", filler + tail)), expected) << offset << tail;
+        }
+    }
+}
+
 TEST_F(TextFiles, Utf8LinesAreDecodedAndCodePage437LinesKept) {
     const std::string cp437 = "K\x84rn\x84 \x94";  // Kärnä ö in code page 437
     const std::pair<std::string, Lines> cases[] = {
@@ -109,7 +138,10 @@ TEST_F(TextFiles, Utf8LinesAreDecodedAndCodePage437LinesKept) {
         {std::string(254, 'a') + "ää\n", {std::string(254, 'a') + "\x84"}},
         {std::string(2000, '\xC3') + "\n", {std::string(255, '\xC3')}},
         // A byte-order mark opens the file, not the text; later it is a character.
-        {"\xEF\xBB\xBF" "C1: X1 < 5\n\xEF\xBB\xBF" "END\n", {"C1: X1 < 5", "?END"}},
+        {"\xEF\xBB\xBF"
+         "C1: X1 < 5\n\xEF\xBB\xBF"
+         "END\n",
+         {"C1: X1 < 5", "?END"}},
         {"\xEF\xBB\xBF\n", {""}},
     };
     for (const auto& [content, lines] : cases) {

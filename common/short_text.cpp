@@ -99,16 +99,27 @@ ShortText MapBytes(std::string_view text, Map map) {
     return out;
 }
 
-unsigned char UpperAscii(unsigned char c) {
+constexpr unsigned char UpperAscii(unsigned char c) {
     return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
-unsigned char LowerAscii(unsigned char c) {
+constexpr unsigned char LowerAscii(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? c + 32 : c;
 }
 
 // å ä ö and Å Ä Ö.
 constexpr std::array<std::array<unsigned char, 2>, 3> AccentedPairs = {
     {{134, 143}, {132, 142}, {148, 153}}};
+
+// Every row of a problem passes here: written without a loop or a branch, so
+// that a whole text converts a vector at a time.
+constexpr unsigned char UpperAccented(unsigned char c) {
+    static_assert(AccentedPairs.size() == 3);
+    unsigned char mapped = UpperAscii(c);
+    mapped = c == AccentedPairs[0][0] ? AccentedPairs[0][1] : mapped;
+    mapped = c == AccentedPairs[1][0] ? AccentedPairs[1][1] : mapped;
+    mapped = c == AccentedPairs[2][0] ? AccentedPairs[2][1] : mapped;
+    return mapped;
+}
 
 }  // namespace
 
@@ -202,12 +213,7 @@ ShortText LowerCaseText(std::string_view text) {
 }
 
 ShortText UpperCaseAccented(std::string_view text) {
-    return MapBytes(text, [](unsigned char c) {
-        for (const auto& [small, capital] : AccentedPairs) {
-            if (c == small) return capital;
-        }
-        return UpperAscii(c);
-    });
+    return MapBytes(text, UpperAccented);
 }
 
 ShortText LowerCaseAccented(std::string_view text) {

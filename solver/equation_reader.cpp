@@ -2,6 +2,7 @@
 // joining of lines into logical rows, and the checks that fill the store.
 #include "solver/equation_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -107,23 +108,33 @@ bool Fail(Reader& reader, std::string_view message) {
     CloseAndEnd(reader);
 }
 
-bool IsLetter(char c) {
+constexpr bool IsLetter(char c) {
     const auto code = static_cast<unsigned char>(c);
     return (code >= 'A' && code <= 'Z') || code == 143 || code == 142 || code == 153;
 }
 
-bool IsDigit(char c) {
+constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool IsRelation(char c) {
+constexpr bool IsRelation(char c) {
     return c == '<' || c == '=' || c == '>';
 }
-bool IsSign(char c) {
+constexpr bool IsSign(char c) {
     return c == '+' || c == '-';
 }
 
 bool InRowCharacterSet(char c) {
-    return IsLetter(c) || IsDigit(c) || IsRelation(c) || IsSign(c) || c == '.' || c == ':';
+    // Looked up for every character of every row.
+    static constexpr auto Allowed = [] {
+        std::array<bool, 256> allowed{};
+        for (int code = 0; code < 256; ++code) {
+            const char c = static_cast<char>(code);
+            allowed[code] =
+                IsLetter(c) || IsDigit(c) || IsRelation(c) || IsSign(c) || c == '.' || c == ':';
+        }
+        return allowed;
+    }();
+    return Allowed[static_cast<unsigned char>(c)];
 }
 
 bool IsEndWord(std::string_view text) {
@@ -152,9 +163,9 @@ int FindName(std::span<const ShortText> names, int count, std::string_view name)
 }
 
 // A part of the row; an empty range or one past the row is a program fault.
-ShortText Cut(Reader& reader, std::string_view row, std::size_t from, std::size_t to) {
+std::string_view Cut(Reader& reader, std::string_view row, std::size_t from, std::size_t to) {
     if (from >= to || to > row.size()) InternalFailure(reader, "Program error in OSARVIFN");
-    return ShortText(row.substr(from, to - from));
+    return row.substr(from, to - from);
 }
 
 ShortText PromptText(bool isConstraint, int number) {
@@ -187,11 +198,11 @@ ShortText AskRowLine(Reader& reader, const ShortText& prompt, const ShortText& r
 // The line as the rules see it: no characters of code 32 or less, capitals,
 // the comment cut off. False for a comment line.
 bool NormaliseLine(const ShortText& line, ShortText& text) {
-    ShortText kept;
-    for (const char c : line) {
-        if (static_cast<unsigned char>(c) > ' ') kept += c;
-    }
-    text = UpperCaseAccented(kept);
+    std::array<char, MaxLineLength> kept;  // longer lines were refused before
+    const std::size_t length = std::min(line.size(), kept.size());
+    const auto keptEnd = std::copy_if(line.begin(), line.begin() + length, kept.begin(),
+                                      [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    text = UpperCaseAccented({kept.data(), static_cast<std::size_t>(keptEnd - kept.begin())});
     const std::size_t bang = text.find('!');
     if (bang == 0) return false;
     if (bang != ShortText::npos) text.resize(bang);
@@ -248,8 +259,11 @@ RowOutcome ReadRow(Reader& reader, bool isConstraint, int number) {
             }
             if (text.empty()) continue;
 
-            const std::size_t mark = text.find_first_of("&*");
-            const bool hasMark = mark != ShortText::npos;
+            const std::size_t mark =
+                static_cast<std::size_t>(std::find_if(text.begin(), text.end(),
+                                                      [](char c) { return c == '&' || c == '*'; }) -
+                                         text.begin());
+            const bool hasMark = mark != text.size();
             if (hasMark) {
                 continued = true;
                 if (mark + 1 != text.size()) {
@@ -311,7 +325,7 @@ bool ParseTerms(Reader& reader, bool isConstraint, int number, std::string_view 
     ProblemStore& store = reader.store;
     termCount = 0;
     const std::size_t colon = row.find(':');
-    name = Cut(reader, row, 0, colon);
+    name.assign(Cut(reader, row, 0, colon));
     std::size_t start = colon;  // the colon or the sign of the term
     if (start + 1 < row.size() && IsSign(row[start + 1])) ++start;
 
@@ -319,9 +333,9 @@ bool ParseTerms(Reader& reader, bool isConstraint, int number, std::string_view 
     if (isConstraint) {
         const std::size_t relation = RelationPosition(row);
         store.Relations[number] = RelationCode(row[relation]);
-        const ShortText rhsText = Cut(reader, row, relation + 1, row.size());
+        const std::string_view rhsText = Cut(reader, row, relation + 1, row.size());
         const ParsedNumber rhs = ParseNumber(rhsText);
-        if (!rhs.valid) return Fail(reader, "ILLEGAL REAL VALUE " + rhsText);
+        if (!rhs.valid) return Fail(reader, "ILLEGAL REAL VALUE " + ShortText(rhsText));
         store.Rhs[number] = rhs.value;
         end = relation;
     }
@@ -339,19 +353,28 @@ bool ParseTerms(Reader& reader, bool isConstraint, int number, std::string_view 
             ++letter;
         if (letter == separator) return Fail(reader, "MISSING VARIABLE NAME");
 
-        ShortText coefficientText =
-            letter > start + 1 ? Cut(reader, row, start + 1, letter) : ShortText("1.0");
-        if (IsSign(row[start])) coefficientText.insert(0, 1, row[start]);
+        // The coefficient is the term's sign and the digits up to the name, or 1.0.
+        const bool hasSign = IsSign(row[start]);
+        std::string_view coefficientText;
+        if (letter > start + 1) {
+            coefficientText = Cut(reader, row, start + 1, letter);
+            if (hasSign) coefficientText = row.substr(start, letter - start);
+        } else {
+            coefficientText = !hasSign ? "1.0" : row[start] == '+' ? "+1.0" : "-1.0";
+        }
         const ParsedNumber coefficient = ParseNumber(coefficientText);
-        if (!coefficient.valid) return Fail(reader, "ILLEGAL REAL VALUE " + coefficientText);
+        if (!coefficient.valid) {
+            return Fail(reader, "ILLEGAL REAL VALUE " + ShortText(coefficientText));
+        }
 
-        const ShortText variable = Cut(reader, row, letter, separator);
+        const std::string_view variable = Cut(reader, row, letter, separator);
         if (variable.size() > NameLength) {
-            return Fail(reader, variable + " EXCEEDS " + IntText(NameLength) + " CHARACTERS");
+            return Fail(reader,
+                        ShortText(variable) + " EXCEEDS " + IntText(NameLength) + " CHARACTERS");
         }
         ++termCount;
         store.RowCoefficients[termCount] = coefficient.value;
-        store.RowVariableNames[termCount] = variable;
+        store.RowVariableNames[termCount].assign(variable);
         if (separator == end) return true;
         start = separator;
     }

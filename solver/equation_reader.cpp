@@ -123,19 +123,22 @@ constexpr bool IsSign(char c) {
     return c == '+' || c == '-';
 }
 
-bool InRowCharacterSet(char c) {
-    // Looked up for every character of every row.
-    static constexpr auto Allowed = [] {
-        std::array<bool, 256> allowed{};
-        for (int code = 0; code < 256; ++code) {
-            const char c = static_cast<char>(code);
-            allowed[code] =
-                IsLetter(c) || IsDigit(c) || IsRelation(c) || IsSign(c) || c == '.' || c == ':';
-        }
-        return allowed;
-    }();
-    return Allowed[static_cast<unsigned char>(c)];
+constexpr bool InRowCharacterSet(char c) {
+    return IsLetter(c) || IsDigit(c) || IsRelation(c) || IsSign(c) || c == '.' || c == ':';
 }
+
+// The characters a row of each kind may hold, looked up for every character.
+using CharacterSet = std::array<bool, 256>;
+constexpr CharacterSet RowCharacters(bool isConstraint) {
+    CharacterSet allowed{};
+    for (int code = 0; code < 256; ++code) {
+        const char c = static_cast<char>(code);
+        allowed[code] = InRowCharacterSet(c) && (isConstraint || !IsRelation(c));
+    }
+    return allowed;
+}
+constexpr CharacterSet ConstraintCharacters = RowCharacters(true);
+constexpr CharacterSet ObjectiveCharacters = RowCharacters(false);
 
 bool IsEndWord(std::string_view text) {
     return text == "END" || text == "LOPPU";
@@ -286,15 +289,13 @@ RowOutcome ReadRow(Reader& reader, bool isConstraint, int number) {
 
 // The checks of the row as a whole, in their order; the first failure counts.
 bool CheckRowSyntax(Reader& reader, bool isConstraint, std::string_view row) {
-    int colons = 0;
-    int relations = 0;
-    for (const char c : row) {
-        if (!InRowCharacterSet(c) || (!isConstraint && IsRelation(c))) {
-            return Fail(reader, "ILLEGAL CHARACTER " + ShortText(1, c));
-        }
-        if (c == ':') ++colons;
-        if (IsRelation(c)) ++relations;
-    }
+    const CharacterSet& allowed = isConstraint ? ConstraintCharacters : ObjectiveCharacters;
+    const auto illegal = std::find_if(row.begin(), row.end(), [&allowed](char c) {
+        return !allowed[static_cast<unsigned char>(c)];
+    });
+    if (illegal != row.end()) return Fail(reader, "ILLEGAL CHARACTER " + ShortText(1, *illegal));
+    const auto colons = std::count(row.begin(), row.end(), ':');
+    const auto relations = std::count_if(row.begin(), row.end(), IsRelation);
     if (colons >= 2) return Fail(reader, "USE ONE COLON (:)");
     if (isConstraint && relations != 1) return Fail(reader, "USE < OR = OR >");
 

@@ -58,6 +58,21 @@ int ScanCodeOfNumber(int number) {
     }
 }
 
+// What the screen shows for a row; a row of printable ASCII, nearly every row,
+// is its own UTF-8 form and goes out without a copy.
+void PutScreenText(std::FILE* out, std::string_view cp437) {
+    const bool plain = std::all_of(cp437.begin(), cp437.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code >= 32 && code < 127;
+    });
+    if (plain) {
+        std::fwrite(cp437.data(), 1, cp437.size(), out);
+        return;
+    }
+    const std::string utf8 = ScreenText(cp437);
+    std::fwrite(utf8.data(), 1, utf8.size(), out);
+}
+
 }  // namespace
 
 StreamConsole::StreamConsole(int inputDescriptor, std::FILE* out, bool rawTerminalKeys)
@@ -146,7 +161,7 @@ void StreamConsole::EmitRow(bool atLineEnd) {
         while (!rest.empty() && rest.back() == ' ')
             rest.remove_suffix(1);
     }
-    if (!rest.empty()) Put(ScreenText(rest));
+    if (!rest.empty()) PutScreenText(out_, rest);
     emitted_ += rest.size();
 }
 
@@ -156,7 +171,7 @@ void StreamConsole::BeforeRead() {
     if (emitted_ == 0 && !line_.empty()) {
         std::size_t upTo = static_cast<std::size_t>(column_ - 1);
         if (upTo > line_.size()) upTo = line_.size();
-        Put(ScreenText(std::string_view(line_).substr(0, upTo)));
+        PutScreenText(out_, std::string_view(line_).substr(0, upTo));
         emitted_ = upTo;
     }
     PushOutput();

@@ -218,8 +218,7 @@ bool NormaliseLine(const ShortText& line, ShortText& text) {
 RowOutcome ReadRow(Reader& reader, bool isConstraint, int number) {
     ProblemStore& store = reader.store;
     for (;;) {
-        reader.rowBuffer.fill(' ');
-        reader.rowLength = 0;
+        reader.rowLength = 0;  // only the part written is ever read
         bool continued = false;
         int lineNumber = 0;
         for (;;) {
@@ -262,11 +261,9 @@ RowOutcome ReadRow(Reader& reader, bool isConstraint, int number) {
             }
             if (text.empty()) continue;
 
-            const std::size_t mark =
-                static_cast<std::size_t>(std::find_if(text.begin(), text.end(),
-                                                      [](char c) { return c == '&' || c == '*'; }) -
-                                         text.begin());
-            const bool hasMark = mark != text.size();
+            // The first continuation mark of either kind.
+            const std::size_t mark = std::min(text.find('&'), text.find('*'));
+            const bool hasMark = mark != ShortText::npos;
             if (hasMark) {
                 continued = true;
                 if (mark + 1 != text.size()) {

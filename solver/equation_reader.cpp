@@ -66,6 +66,8 @@ struct Reader {
     std::array<char, MaxRowLength + 1> rowBuffer{};
     std::size_t rowLength = 0;
     NameIndex<ColumnSlots> columns{};  // the variables met so far, by name
+    // The column of each term of the row last checked; 0 for a variable not met before.
+    std::array<int, MaxVariables + 1> termColumns{};
 
     bool FromFile() const { return source.file != nullptr; }
     std::string_view Row() const { return {rowBuffer.data(), rowLength}; }
@@ -379,18 +381,27 @@ bool ParseTerms(Reader& reader, bool isConstraint, int number, std::string_view 
 }
 
 // Refuses the first term whose variable is written twice in the row, or is the
-// row's own name; the index only spares comparing every pair, not the order.
+// row's own name; the indexes only spare comparing every pair, not the order.
+// Looks up the terms' columns on the way (termColumns), for the callers.
 bool CheckDuplicates(Reader& reader, const ShortText& name, int termCount) {
-    const auto& variables = reader.store.RowVariableNames;
+    const ProblemStore& store = reader.store;
+    const auto& variables = store.RowVariableNames;
+    // A variable met before is known by its column, a new one by its name.
+    std::array<int, MaxVariables + 1> firstOfColumn{};
     NameIndex<TermSlots> seen;
     std::array<bool, MaxVariables + 1> twin{};
     for (int i = 1; i <= termCount; ++i) {
-        const int earlier = seen.Find(variables, variables[i]);
-        if (earlier == 0) {
-            seen.Add(variables, i);
+        const int column = reader.columns.Find(store.ColumnNames, variables[i]);
+        reader.termColumns[i] = column;
+        int earlier = 0;
+        if (column != 0) {
+            earlier = firstOfColumn[column];
+            if (earlier == 0) firstOfColumn[column] = i;
         } else {
-            twin[earlier] = twin[i] = true;
+            earlier = seen.Find(variables, variables[i]);
+            if (earlier == 0) seen.Add(variables, i);
         }
+        if (earlier != 0) twin[earlier] = twin[i] = true;
     }
     for (int i = 1; i <= termCount; ++i) {
         if (twin[i] || variables[i] == name) return Fail(reader, "DUPLICATE " + variables[i]);
@@ -449,7 +460,7 @@ void RegisterTerms(Reader& reader, int row, int termCount) {
     ProblemStore& store = reader.store;
     for (int i = 1; i <= termCount; ++i) {
         const ShortText& variable = store.RowVariableNames[i];
-        int column = reader.columns.Find(store.ColumnNames, variable);
+        int column = reader.termColumns[i];
         if (column == 0) {
             if (store.ColumnCount == MaxVariables) {
                 FailAndStop(reader, "OUT OF MEMORY: OVER " + IntText(MaxVariables) +
@@ -511,7 +522,7 @@ void ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
         bool allKnown = true;
         for (int i = 1; i <= termCount && allKnown; ++i) {
             const ShortText& variable = store.RowVariableNames[i];
-            columns[i] = reader.columns.Find(store.ColumnNames, variable);
+            columns[i] = reader.termColumns[i];
             if (columns[i] == 0) allKnown = Fail(reader, "FIRST OCCURRENCE OF " + variable);
         }
         if (!allKnown) continue;

@@ -189,6 +189,11 @@ TEST_F(EquationReaderTest, EachBrokenRuleInAFileGivesItsMessageThenTheBellAndThe
         {"DUPLICATE C1", WithConstraint("C1: X1 + C1 + X2 + X2 < 5")},
         {"DUPLICATE V57", Continued("C1:" + Terms(1, 119) + "+V57<5") + "END\nZ: V1\nEND\n"},
         {"DUPLICATE END", WithConstraint("C1: END + END < 5")},
+        // Variables met in an earlier row, alone and among new ones.
+        {"DUPLICATE X1", WithConstraint("C1: X1 + X2 < 5\nC2: X3 + X1 + X4 + X1 < 5")},
+        {"DUPLICATE X3", WithConstraint("C1: X1 + X2 < 5\nC2: X3 + X1 + X2 + X3 < 5")},
+        {"DUPLICATE X2", WithConstraint("C1: X1 + X2 < 5\nX2: X3 + X2 < 5")},
+        {"DUPLICATE X2", WithObjective("Z: X2 + X1 + X2")},
         {"C1 USED PREVIOUSLY", WithConstraint("C1: X1 < 5\nC1: X2 < 5")},
         {"X1 USED PREVIOUSLY AS VARIABLE NAME", WithConstraint("C1: X1 < 5\nX1: X2 < 5")},
         {"C1 USED PREVIOUSLY", WithConstraint("C1: X1 < 5\nC2: C1 < 1\nC1: X2 < 1")},

@@ -219,15 +219,16 @@ bool NormaliseLine(const ShortText& line, ShortText& text) {
 // line, which only happens at the keyboard.
 RowOutcome ReadRow(Reader& reader, bool isConstraint, int number) {
     ProblemStore& store = reader.store;
+    const ShortText rowPrompt = PromptText(isConstraint, number);
+    const ShortText firstPrompt = rowPrompt + ">";
+    const ShortText nextPrompt = ShortText(rowPrompt.size(), ' ') + ">";
+    ShortText line;  // keeps its room from line to line
     for (;;) {
         reader.rowLength = 0;  // only the part written is ever read
         bool continued = false;
         int lineNumber = 0;
         for (;;) {
-            const ShortText rowPrompt = PromptText(isConstraint, number);
-            const ShortText prompt =
-                (continued ? ShortText(rowPrompt.size(), ' ') : rowPrompt) + ">";
-            ShortText line;
+            const ShortText& prompt = continued ? nextPrompt : firstPrompt;
             if (lineNumber < RecallLines) ++lineNumber;
             if (reader.FromFile()) {
                 reader.console.Write(prompt);

@@ -22,15 +22,11 @@ for tool in lp_solve glpsol; do
 done
 
 # The release build that ./run uses.
-build="${PV_BUILD:-$here/build/release}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPV_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target pivoteer >/dev/null
+source "$here/bench/bench_build.sh"
+bench_release_build build/release pivoteer
 pivoteer="$build/solver/pivoteer"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_scratch
 cd "$work"
 "$here/bench/capacity_problem.sh" capacity "$seed"
 # INPUT FROM FILE, its name, MAXIMIZE, the report file, OVERWRITE (the report

@@ -6,17 +6,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 rowform="${1:-}"
 runs="${2:-300}"
+source "$root/bench/bench_build.sh"
 if [[ -z "$rowform" ]]; then
-    build="$root/build/bench"
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPV_TESTS=OFF >/dev/null
-    cmake --build "$build" --target rowform -j 2 >/dev/null
+    bench_release_build build/release rowform
     rowform="$build/converter/rowform"
 fi
 rowform="$(realpath "$rowform")"
 command -v glpsol >/dev/null || { echo "glpsol is missing (apt-get install glpk-utils)" >&2; exit 2; }
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+bench_scratch
 "$root/bench/make_capacity_mps.sh" >"$work/cap.mps"
 cd "$work"
 

@@ -18,15 +18,11 @@ command -v glpsol >/dev/null || {
     exit 1
 }
 
-build="${PV_BUILD:-$here/build/bench}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPV_TESTS=OFF -DPV_BENCH=ON >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target simplex_bench >/dev/null
+source "$here/bench/bench_build.sh"
+bench_release_build build/bench simplex_bench -DPV_BENCH=ON
 bench="$build/bench/simplex_bench"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_scratch
 cd "$work"
 "$here/bench/capacity_problem.sh" capacity "$seed"
 run_glpsol() { glpsol --lp capacity.cplex.lp -o glpsol.sol >/dev/null; }

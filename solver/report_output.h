@@ -45,8 +45,7 @@ void WriteReportLine(ReportContext& report, bool toConsole, std::string_view tex
                      int16_t& lineCount);
 void WriteReportField(ReportContext& report, bool toConsole, int16_t fieldIndex,
                       std::string_view text, int16_t& lineCount);
-void EndFieldRow(ReportContext& report, bool toConsole, int16_t lastFieldIndex,
-                 int16_t& lineCount);
+void EndFieldRow(ReportContext& report, bool toConsole, int16_t lastFieldIndex, int16_t& lineCount);
 void StartReportPage(ReportContext& report, const ShortText& headerText, bool formfeed);
 ShortText StarNumberField(const ShortText& numberText, int width);
 ShortText RightJustifyField(const ShortText& text, int width);

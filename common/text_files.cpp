@@ -155,9 +155,11 @@ int TextReader::Fill() {
     position_ = 0;
     length_ = got > 0 ? static_cast<std::size_t>(got) : 0;
     if (got < 0) {
-        const int code = DosErrorCode(errno);
+        const int dosCode = DosErrorCode(errno);
+        const uint16_t code = dosCode == 0 ? 100 : static_cast<uint16_t>(dosCode);
         ended_ = true;
-        RunTimeFailure(code == 0 ? 100 : static_cast<uint16_t>(code));
+        if (!handBack_) RunTimeFailure(code);
+        readError_ = code;
     }
     return static_cast<int>(length_);
 }
@@ -231,6 +233,7 @@ void TextReader::Close() {
     ownsFile_ = false;
     ended_ = false;
     firstLine_ = true;
+    readError_ = 0;
     position_ = 0;
     length_ = 0;
 }

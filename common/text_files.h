@@ -32,6 +32,10 @@ class TextReader {
     bool ReadLine(ShortText& line);
     bool AtEnd();
     void Close();
+    // A failed read ends the run as a run-time failure, unless the caller
+    // asks to be told: then the text ends there and ReadError gives the code.
+    void HandBackReadFailures() { handBack_ = true; }
+    int ReadError() const { return readError_; }
 
   private:
     int Fill();
@@ -42,6 +46,8 @@ class TextReader {
     bool ownsFile_ = false;
     bool ended_ = false;
     bool firstLine_ = true;  // a byte-order mark may open it
+    bool handBack_ = false;
+    int readError_ = 0;
     unsigned char buffer_[2048];
     std::size_t position_ = 0;
     std::size_t length_ = 0;

@@ -248,15 +248,27 @@ void EndWithSplitterFailure(Console& console) {
     EndProgram(1);
 }
 
+namespace {
+
+// A line that cannot be read ends the run with its own message.
+[[noreturn]] void ReadingFailed(Console& console, const ShortText& inputName) {
+    console.WriteLine("ERROR IN READING " + inputName);
+    Beep(console);
+    EndProgram(0);
+}
+
+}  // namespace
+
 void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
                  std::unique_ptr<MpsStore>& store) {
-    (void)inputName;
     MpsReadState state;
+    input.HandBackReadFailures();
     state.work.reserve(ShortTextLimit + 1);
     store->problemName.clear();
     ShortText line;
     line.reserve(ShortTextLimit + 1);
     while (input.ReadLine(line)) {
+        if (input.ReadError() != 0) ReadingFailed(console, inputName);
         const MpsLineResult result = TakeMpsLine(*store, state, line);
         if (result == MpsLineResult::Accepted) continue;
         if (result == MpsLineResult::EndOfData) return;
@@ -270,6 +282,7 @@ void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName
         ReleaseMpsStore(store);
         EndProgram(0);
     }
+    if (input.ReadError() != 0) ReadingFailed(console, inputName);
 }
 
 }  // namespace pv

@@ -209,6 +209,18 @@ TEST(TextReaderDeathTest, AReadFailureIsARunTimeFailure) {
         "A runtime error number 160 has occurred\nDevice write fault");
 }
 
+TEST(TextReader, AReadFailureCanBeHandedBack) {
+    TextReader reader;
+    ASSERT_EQ(reader.Open("/proc/self/mem"), 0);  // unreadable at offset 0
+    reader.HandBackReadFailures();
+    ShortText line;
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(reader.ReadError(), 160);
+    EXPECT_TRUE(reader.AtEnd());
+    reader.Close();
+    EXPECT_EQ(reader.ReadError(), 0);
+}
+
 TEST(DosErrorCode, MapsErrnoValues) {
     const std::pair<int, int> cases[] = {{0, 0},      {ENOTDIR, 3}, {EMFILE, 4},   {EACCES, 5},
                                          {EISDIR, 5}, {EPERM, 5},   {ENOSPC, 101}, {EROFS, 150},

@@ -1,6 +1,7 @@
 // The solution report after an optimal end.
 #include "solver/solution_report.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -58,12 +59,18 @@ void WriteVariables(ReportContext& report, const ProblemStore& store, int16_t& l
 // earlier constraint, and its value is no slack.
 void WriteSlacks(ReportContext& report, const ProblemStore& store, int16_t& lineCount) {
     WriteMarginLine(report, "SLACKS:", lineCount);
+    // The names of the basic slack and artificial columns, in capitals, taken once.
+    std::array<ShortText, MaxConstraints + 1> basicNames{};
+    for (int i = 1; i <= store.ConstraintCount; ++i) {
+        if (store.Basis[i] > store.OriginalVariableCount) {
+            basicNames[i] = UpperCaseAccented(store.ColumnNames[store.Basis[i]]);
+        }
+    }
     for (int j = 1; j <= store.ConstraintCount; ++j) {
         for (int i = 1; i <= store.ConstraintCount; ++i) {
             if (store.Basis[i] <= store.OriginalVariableCount) continue;
-            const ShortText name = UpperCaseAccented(store.ColumnNames[store.Basis[i]]);
-            if (name == store.ConstraintNames[j]) {
-                WriteValueLine(report, name, store.Rhs[i], lineCount);
+            if (basicNames[i] == store.ConstraintNames[j]) {
+                WriteValueLine(report, basicNames[i], store.Rhs[i], lineCount);
             }
         }
     }

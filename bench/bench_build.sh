@@ -20,3 +20,12 @@ bench_scratch() {
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
 }
+
+# Prints "target met" when RATIO is at most TARGET, else "target missed".
+bench_verdict() {
+    if awk -v r="$1" -v t="$2" 'BEGIN { exit !(r <= t) }'; then
+        echo "target met"
+    else
+        echo "target missed"
+    fi
+}

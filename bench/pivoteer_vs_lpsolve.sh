@@ -95,8 +95,4 @@ printf '%-10s %10s %10s %10s %18s\n' lp_solve "$lp_us" "$lp_cpu" "$lp_kb" "$lp_v
 printf '%-10s %10s %10s %10s %18s\n' glpsol "$glp_us" "$glp_cpu" "$glp_kb" "$glp_value"
 echo "pivoteer / lp_solve = $lp_ratio wall, $lp_cpu_ratio cpu (target <= $target, wall)"
 echo "pivoteer / glpsol   = $glp_ratio wall, $glp_cpu_ratio cpu"
-if awk -v r="$lp_ratio" -v t="$target" 'BEGIN { exit !(r <= t) }'; then
-    echo "target met"
-else
-    echo "target missed"
-fi
+bench_verdict "$lp_ratio" "$target"

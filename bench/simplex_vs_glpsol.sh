@@ -58,8 +58,4 @@ echo "optimum $engine_value after $pivots pivots (glpsol $glpsol_value)"
 echo "engine set-up and solve, in process: $engine_best us (best of $batches)"
 echo "glpsol, whole process:               $glpsol_best us (best of $batches batches of $runs)"
 echo "ratio engine / glpsol = $ratio (target <= $target)"
-if awk -v r="$ratio" -v t="$target" 'BEGIN { exit !(r <= t) }'; then
-    echo "target met"
-else
-    echo "target missed"
-fi
+bench_verdict "$ratio" "$target"

@@ -24,7 +24,7 @@ done
 # The release build that ./run uses.
 source "$here/bench/bench_build.sh"
 bench_release_build build/release pivoteer
-pivoteer="$build/solver/pivoteer"
+pivoteer="$build/pivoteer"
 
 bench_scratch
 cd "$work"

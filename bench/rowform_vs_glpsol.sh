@@ -9,7 +9,7 @@ runs="${2:-300}"
 source "$root/bench/bench_build.sh"
 if [[ -z "$rowform" ]]; then
     bench_release_build build/release rowform
-    rowform="$build/converter/rowform"
+    rowform="$build/rowform"
 fi
 rowform="$(realpath "$rowform")"
 command -v glpsol >/dev/null || { echo "glpsol is missing (apt-get install glpk-utils)" >&2; exit 2; }

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "solver/sensitivity.h"
-#include "solver/solution_report.h"
+#include "reports/sensitivity.h"
+#include "reports/solution_report.h"
 #include "tests/differential/glpsol.h"
 #include "tests/differential/random_lp.h"
 #include "tests/unit/solver/report_fixture.h"

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "common/text_files.h"
-#include "console/scripted_console.h"
-#include "solver/equation_reader.h"
-#include "solver/problem_store.h"
-#include "solver/run_settings.h"
+#include "dialog/equation_reader.h"
+#include "dialog/run_settings.h"
+#include "engine/problem_store.h"
+#include "tests/support/scripted_console.h"
 
 namespace {
 

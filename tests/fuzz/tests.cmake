@@ -15,10 +15,11 @@ set(fuzz_dir ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
 set(fuzz_flags -std=c++20 -g -O1 -ffp-contract=off -fno-sanitize-recover=undefined
                -I${CMAKE_SOURCE_DIR})
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp
-     ${CMAKE_SOURCE_DIR}/console/*.cpp)
+     ${CMAKE_SOURCE_DIR}/console/*.cpp
+     ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 list(FILTER fuzz_sources EXCLUDE REGEX "terminal_console\\.cpp$")
-list(APPEND fuzz_sources ${CMAKE_SOURCE_DIR}/solver/equation_reader.cpp
-     ${CMAKE_SOURCE_DIR}/solver/problem_store.cpp ${CMAKE_SOURCE_DIR}/solver/help_texts.cpp)
+list(APPEND fuzz_sources ${CMAKE_SOURCE_DIR}/dialog/equation_reader.cpp
+     ${CMAKE_SOURCE_DIR}/engine/problem_store.cpp ${CMAKE_SOURCE_DIR}/dialog/help_texts.cpp)
 
 # Coverage guides the fuzzer through the reader and the text it is built on;
 # the test console is only checked for faults, which keeps the runs fast.

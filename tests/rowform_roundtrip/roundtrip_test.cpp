@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "common/text_files.h"
-#include "console/scripted_console.h"
-#include "converter/equation_writer.h"
-#include "converter/mps_reader.h"
-#include "solver/equation_reader.h"
+#include "dialog/equation_reader.h"
+#include "rowform/equation_writer.h"
+#include "rowform/mps_reader.h"
 #include "tests/differential/glpsol.h"
 #include "tests/differential/random_lp.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv::testing {
 namespace {

@@ -1,7 +1,7 @@
 # Random problems written as MPS, converted by ROWFORM, read and solved by the
 # solver and compared with glpsol on the MPS text itself.
 add_executable(rowform_roundtrip_test ${CMAKE_CURRENT_LIST_DIR}/roundtrip_test.cpp)
-target_link_libraries(rowform_roundtrip_test PRIVATE pv_converter pv_solver_engine GTest::gtest
+target_link_libraries(rowform_roundtrip_test PRIVATE pv_rowform pv_dialog pv_test_support GTest::gtest
                                                      GTest::gtest_main)
 add_test(NAME rowform_roundtrip_glpsol COMMAND rowform_roundtrip_test)
 set_tests_properties(rowform_roundtrip_glpsol PROPERTIES TIMEOUT 600)

@@ -15,7 +15,7 @@
 #include "common/numbers.h"
 #include "common/short_text.h"
 #include "common/text_files.h"
-#include "console/scripted_console.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "console/scripted_console.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

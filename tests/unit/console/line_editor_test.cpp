@@ -12,8 +12,8 @@
 
 #include "common/clock.h"
 #include "common/exit_handler.h"
-#include "console/scripted_console.h"
 #include "console/stream_console.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/scripted_console.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

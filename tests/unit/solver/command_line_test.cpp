@@ -1,5 +1,5 @@
 // The solver's switches: accepted values, colour names and every refusal.
-#include "solver/command_line.h"
+#include "dialog/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/exit_handler.h"
-#include "console/scripted_console.h"
 #include "console/stream_console.h"
-#include "solver/run_settings.h"
+#include "dialog/run_settings.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/scripted_console.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv::testing {
 

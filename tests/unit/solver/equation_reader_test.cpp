@@ -1,6 +1,6 @@
 // The equation reader: every rule of the format with its message, the forms it
 // accepts, the echo of file lines, and rows typed at the keyboard.
-#include "solver/equation_reader.h"
+#include "dialog/equation_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/text_files.h"
-#include "console/scripted_console.h"
+#include "dialog/run_settings.h"
 #include "ending_transcript.h"
-#include "solver/problem_store.h"
-#include "solver/run_settings.h"
+#include "engine/problem_store.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

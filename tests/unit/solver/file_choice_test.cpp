@@ -1,6 +1,6 @@
 // Input and output choice in a scratch directory: refused names, missing and
 // existing files, the same file under another name, recall and preset names.
-#include "solver/file_choice.h"
+#include "dialog/file_choice.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "console/scripted_console.h"
-#include "solver/report_output.h"
-#include "solver/run_settings.h"
+#include "dialog/run_settings.h"
+#include "reports/report_output.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

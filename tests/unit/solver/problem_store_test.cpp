@@ -1,11 +1,11 @@
 // The problem store: the memory test at its boundary and what clearing keeps.
-#include "solver/problem_store.h"
+#include "engine/problem_store.h"
 
 #include <gtest/gtest.h>
 
 #include "common/exit_handler.h"
-#include "console/scripted_console.h"
 #include "ending_transcript.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

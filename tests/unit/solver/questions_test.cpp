@@ -1,13 +1,13 @@
 // The question kinds: answers, defaults, refusals, help and the abort path.
-#include "solver/questions.h"
+#include "dialog/questions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/scripted_console.h"
-#include "solver/help_texts.h"
-#include "solver/run_settings.h"
+#include "dialog/help_texts.h"
+#include "dialog/run_settings.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "console/scripted_console.h"
-#include "solver/problem_store.h"
-#include "solver/report_output.h"
-#include "solver/run_settings.h"
-#include "solver/simplex.h"
-#include "solver/solve_state.h"
-#include "solver/tableau_setup.h"
+#include "dialog/run_settings.h"
+#include "engine/problem_store.h"
+#include "engine/simplex.h"
+#include "engine/solve_state.h"
+#include "engine/tableau_setup.h"
+#include "reports/report_output.h"
+#include "tests/support/scripted_console.h"
 #include "tests/unit/solver/lp_fixture.h"
 
 namespace pv::testing {

@@ -1,6 +1,6 @@
 // The report output layer: field texts, rows of fields, pauses, page headers,
 // margins and the stop on a failed write.
-#include "solver/report_output.h"
+#include "reports/report_output.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "common/file_names.h"
-#include "console/scripted_console.h"
-#include "solver/run_settings.h"
+#include "dialog/run_settings.h"
+#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {

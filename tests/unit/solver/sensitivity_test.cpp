@@ -1,12 +1,12 @@
 // Sensitivity analysis: bounds and range lines, the refusals, the two lists
 // with the pause between them, and the ranges themselves.
-#include "solver/sensitivity.h"
+#include "reports/sensitivity.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "solver/solution_report.h"
+#include "reports/solution_report.h"
 #include "tests/unit/solver/report_fixture.h"
 
 namespace pv {

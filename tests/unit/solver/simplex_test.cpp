@@ -1,6 +1,6 @@
 // The simplex iteration: optimality, column and row choice, the pivot's order
 // of operations, round-off, whole problems and the cycling guard.
-#include "solver/simplex.h"
+#include "engine/simplex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The solution report: layout, feasibility notices, signs and the lists; and
 // the golden report files of whole solves (report, statistics, ranges).
-#include "solver/solution_report.h"
+#include "reports/solution_report.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <iterator>
 #include <random>
 
-#include "solver/sensitivity.h"
-#include "solver/statistics.h"
+#include "reports/sensitivity.h"
+#include "reports/statistics.h"
 #include "tests/unit/solver/report_fixture.h"
 
 namespace pv {

@@ -1,6 +1,6 @@
 // The statistics: the question, the counts, and the accuracy check that
 // rebuilds the final tableau from the basis inverse.
-#include "solver/statistics.h"
+#include "reports/statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tableau printout: whole printouts against stored report files, and the
 // screen layout of the level rows with the closing pause.
-#include "solver/tableau_printout.h"
+#include "reports/tableau_printout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tableau set-up: columns, levels, direction, negative right-hand sides, the
 // initial basis and the first criteria.
-#include "solver/tableau_setup.h"
+#include "engine/tableau_setup.h"
 
 #include <gtest/gtest.h>
 

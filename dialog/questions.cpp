@@ -1,0 +1,155 @@
+// The four kinds of question of the solver: yes/no, integer, tableaux and the
+// continue pause of the report screens.
+#include "dialog/questions.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "common/short_text.h"
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "dialog/help_texts.h"
+#include "dialog/run_settings.h"
+
+namespace pv {
+namespace {
+
+constexpr int PromptWidth = 39;
+
+// One answer through the line editor; a cancelled Ctrl-C asks again.
+ShortText AskLine(Console& console, RunSettings& run, const ShortText& prompt,
+                  const ShortText& recall) {
+    for (;;) {
+        ShortText answer;
+        EDREABLN(console, prompt, recall, ShortText(), PromptWidth, answer, run.AbortRequested);
+        if (!run.AbortRequested) return answer;
+        ConfirmAbort(console, run.ProgramStartTime, run.AbortRequested);
+    }
+}
+
+const char* YesNoSuffix(char upperDefault) {
+    switch (upperDefault) {
+        case 'Y':
+            return " (n,Y)? ";
+        case 'N':
+            return " (N,y)? ";
+        default:
+            return " (n,y)? ";
+    }
+}
+
+char Capital(char c) {
+    return UpperCaseText(std::string_view(&c, 1))[0];
+}
+
+// The yes/no loop shared by both forms; an empty optional means "?".
+std::optional<bool> YesNoLoop(Console& console, RunSettings& run, const ShortText& question,
+                              char defaultAnswer) {
+    const char upperDefault = Capital(defaultAnswer);
+    const ShortText prompt = question + YesNoSuffix(upperDefault);
+    for (;;) {
+        ShortText answer = AskLine(console, run, prompt, ShortText());
+        if (answer == "?") return std::nullopt;
+        if (answer.empty()) answer = ShortText(1, upperDefault);
+        answer[0] = Capital(answer[0]);
+        if (answer == "Y" || answer == "N") return answer == "Y";
+        Beep(console);
+        console.WriteLine("Type N or Y or ?");
+        if (upperDefault == 'Y' || upperDefault == 'N') {
+            console.WriteLine("or just press Enter");
+            console.WriteLine("(for the upper-case choice)");
+        }
+    }
+}
+
+}  // namespace
+
+IntegerConversion ConvertInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t firstDigit = i;
+    long value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return {0, i + 1};
+        value = value * 10 + (c - '0');
+        if (value > (negative ? 32768 : 32767)) return {0, i + 1};
+    }
+    if (i == firstDigit) return {0, i + 1};
+    return {static_cast<int16_t>(negative ? -value : value), 0};
+}
+
+YesNoAnswer AskYesNo(Console& console, RunSettings& run, const ShortText& question,
+                     char defaultAnswer) {
+    const std::optional<bool> answer = YesNoLoop(console, run, question, defaultAnswer);
+    if (!answer) return {false, true};
+    return {*answer, false};
+}
+
+bool AskYesNoHelped(Console& console, RunSettings& run, const ShortText& question,
+                    char defaultAnswer) {
+    for (;;) {
+        const std::optional<bool> answer = YesNoLoop(console, run, question, defaultAnswer);
+        if (answer) return *answer;
+        WriteSelfExplanatory(console, run.Colors);
+    }
+}
+
+IntegerAnswer AskInteger(Console& console, RunSettings& run, const ShortText& question,
+                         int16_t lower, int16_t upper, const ShortText& defaultText) {
+    for (;;) {
+        ShortText answer = AskLine(console, run, question + "? ", run.IntegerRecall);
+        run.IntegerRecall = answer;
+        if (answer == "?") return {0, true};
+        if (answer.empty()) answer = defaultText;
+        const IntegerConversion converted = ConvertInteger(answer);
+        if (converted.errorPosition > 0) {
+            console.Write(ShortText(question.size() + 2 + converted.errorPosition - 1, ' '));
+            console.WriteLine("^");
+            Beep(console);
+            console.WriteLine("ERROR IN INTEGER VALUE");
+            continue;
+        }
+        if (converted.value < lower || converted.value > upper) {
+            Beep(console);
+            console.WriteLine("OUT OF BOUNDS");
+            continue;
+        }
+        return {converted.value, false};
+    }
+}
+
+int16_t AskTableaux(Console& console, RunSettings& run) {
+    FlushKeyboard(console);
+    for (;;) {
+        const ShortText answer =
+            AskLine(console, run, "TABLEAUX: N(one)/t(wo)/a(ll)? ", ShortText());
+        if (answer == "?") {
+            WriteHelp(console, run.Colors, HelpTopic::Tableaux);
+            continue;
+        }
+        const ShortText choice = answer.empty() ? ShortText("N") : UpperCaseText(answer);
+        if (choice == "N") return 0;
+        if (choice == "T") return 2;
+        if (choice == "A") {
+            if (AskYesNoHelped(console, run, "ARE YOU QUITE SURE", '-')) return 8;
+            continue;
+        }
+        Beep(console);
+    }
+}
+
+void ContinuePause(Console& console, RunSettings& run, bool outputToFile, int16_t& lineCount) {
+    lineCount = 0;
+    if (outputToFile) return;
+    FlushKeyboard(console);
+    ShortText ignored;
+    EDREABLN(console, "ENTER TO CONTINUE: ", ShortText(), ShortText(), PromptWidth, ignored,
+             run.AbortRequested);
+    if (run.AbortRequested) ConfirmAbort(console, run.ProgramStartTime, run.AbortRequested);
+}
+
+}  // namespace pv

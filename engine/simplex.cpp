@@ -1,0 +1,276 @@
+// The simplex iteration: optimality test, pivot column and row, the pivot in
+// the designed order of operations, the round-off pass and the cycling guard.
+#include "engine/simplex.h"
+
+#include <array>
+#include <cmath>
+
+#include "common/exit_handler.h"
+#include "common/short_text.h"
+#include "console/console.h"
+#include "dialog/run_settings.h"
+#include "engine/problem_store.h"
+#include "engine/solve_state.h"
+#include "reports/report_output.h"
+#include "reports/solution_report.h"
+#include "reports/tableau_printout.h"
+
+namespace pv {
+
+namespace {
+
+bool Eligible(const ProblemStore& s, int level, int j) {
+    for (int l = 1; l < level; ++l) {
+        if (s.CriterionRows[l][j] < 0) return false;
+    }
+    return true;
+}
+
+// row[j] -= pivot[j] * f over the whole width: dense and in place. The pivot
+// column itself is overwritten exactly afterwards.
+void Eliminate(TableauRow& row, const TableauRow& pivot, Real f, int n) {
+    Real* target = row.data();
+    const Real* source = pivot.data();
+    for (int j = 1; j <= n; ++j)
+        target[j] = target[j] - source[j] * f;
+}
+
+// Sets the non-zero values below the criterion in magnitude to zero and
+// returns how many; written without branches so that it vectorises.
+uint32_t RoundOffValues(Real* values, int count, Real zeroCriterion) {
+    uint32_t zeroed = 0;
+    for (int k = 0; k < count; ++k) {
+        const Real v = values[k];
+        const bool small = v != 0 && std::fabs(v) < zeroCriterion;
+        zeroed += small;
+        values[k] = small ? 0 : v;
+    }
+    return zeroed;
+}
+
+// An order-free key of the set of basic columns.
+uint64_t ColumnKey(int column) {
+    uint64_t z = static_cast<uint64_t>(column) * 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+uint64_t BasisKey(const ProblemStore& s) {
+    uint64_t key = 0;
+    for (int i = 1; i <= s.ConstraintCount; ++i)
+        key ^= ColumnKey(s.Basis[i]);
+    return key;
+}
+
+void ForgetBases(CyclingGuard& guard) {
+    guard.count = 0;
+}
+
+void RememberBasis(CyclingGuard& guard, uint64_t key) {
+    guard.keys[static_cast<std::size_t>(guard.count)] = key;
+    ++guard.count;
+}
+
+bool BasisSeen(const CyclingGuard& guard, uint64_t key) {
+    for (int k = 0; k < guard.count; ++k) {
+        if (guard.keys[static_cast<std::size_t>(k)] == key) return true;
+    }
+    return false;
+}
+
+// A pivot that makes no progress may be part of a cycle: a basis met twice
+// since the last progress switches to the rule that cannot cycle, and so does
+// a run of degenerate pivots longer than the memory of bases, which could
+// otherwise hide a long cycle and never end.
+void TrackCycling(const ProblemStore& s, SolveState& state, bool progress, uint64_t keyBefore) {
+    CyclingGuard& guard = state.Cycling;
+    if (progress) {
+        ForgetBases(guard);
+        guard.smallestSubscript = false;
+        return;
+    }
+    if (guard.smallestSubscript) return;
+    if (guard.level != state.CurrentLevel) {
+        ForgetBases(guard);
+        guard.level = state.CurrentLevel;
+    }
+    if (guard.count == 0) RememberBasis(guard, keyBefore);
+    const uint64_t key = BasisKey(s);
+    if (BasisSeen(guard, key) || guard.count == CyclingGuard::Capacity) {
+        ForgetBases(guard);
+        guard.smallestSubscript = true;
+        return;
+    }
+    RememberBasis(guard, key);
+}
+
+void WriteUnboundedNotice(ReportContext& report, const ProblemStore& s, const SolveState& state) {
+    const ShortText kind = s.Minimize ? "MINIMUM" : "MAXIMUM";
+    const bool toFile = report.settings.OutputToFile;
+    int16_t lineCount = 0;
+    WriteMargin(report);
+    WriteReportLine(
+        report, !toFile,
+        "*** UNBOUNDED " + kind + " (IN TABLEAU " + IntText(state.TableauNumber) + ") ***",
+        lineCount);
+    if (toFile) report.console.WriteLine("FOUND AN UNBOUNDED " + kind);
+}
+
+}  // namespace
+
+void TestOptimality(const ProblemStore& s, SolveState& state) {
+    state.Optimal = true;
+    state.MultipleOptimum = false;
+    const int n = s.ColumnCount;
+    for (int j = 1; j <= n && state.Optimal; ++j) {
+        bool open = true;
+        for (int l = 1; l <= s.LevelCount; ++l) {
+            const Real criterion = s.CriterionRows[l][j];
+            if (criterion < 0) open = false;
+            if (open && criterion > 0) state.Optimal = false;
+        }
+    }
+    if (!state.Optimal) return;
+    std::array<bool, MaxColumns + 1> basic{};
+    for (int i = 1; i <= s.ConstraintCount; ++i)
+        basic[s.Basis[i]] = true;
+    for (int j = 1; j <= n; ++j) {
+        if (basic[j]) continue;
+        bool allZero = true;
+        for (int l = 1; l <= s.LevelCount; ++l)
+            allZero = allZero && s.CriterionRows[l][j] == 0;
+        if (allZero) state.MultipleOptimum = true;
+    }
+}
+
+void etsi_avainsarake(Console& console, const ProblemStore& s, SolveState& state) {
+    if (state.CurrentLevel > s.LevelCount) {
+        Beep(console);
+        console.WriteLine("PROGRAM FAILURE IN MODULE etsi_avainsarake");
+        EndProgram(0);
+    }
+    const int level = state.CurrentLevel;
+    const TableauRow& criteria = s.CriterionRows[level];
+    const bool lowest = state.Cycling.smallestSubscript;
+    int candidate = 0;
+    for (int j = 1; j <= s.ColumnCount; ++j) {
+        if (!Eligible(s, level, j)) continue;
+        if (lowest) {
+            if (criteria[j] > 0) {
+                candidate = j;
+                break;
+            }
+        } else if (candidate == 0 || criteria[j] > criteria[candidate]) {
+            candidate = j;
+        }
+    }
+    if (candidate != 0 && criteria[candidate] > 0) {
+        state.PivotColumn = static_cast<int16_t>(candidate);
+        state.LevelAdvanced = false;
+        if (lowest && !state.CyclingPrevented) {
+            console.WriteLine("INFORMATION: CYCLING PREVENTED");
+            state.CyclingPrevented = true;
+        }
+    } else {
+        ++state.CurrentLevel;
+        state.LevelAdvanced = true;
+    }
+}
+
+void FindPivotRow(ReportContext& report, const ProblemStore& s, SolveState& state) {
+    ClearFloatingPoint();
+    const int c = state.PivotColumn;
+    const bool lowest = state.Cycling.smallestSubscript;
+    int row = 0;
+    Real best = Infinity;
+    for (int i = 1; i <= s.ConstraintCount; ++i) {
+        const Real entry = s.Tableau[i][c];
+        if (!(entry > 0)) continue;
+        const Real q = s.Rhs[i] / entry;
+        if (q < best || (lowest && row != 0 && q == best && s.Basis[i] < s.Basis[row])) {
+            best = q;
+            row = i;
+        }
+    }
+    CheckFloatingPoint();
+    state.PivotRow = static_cast<int16_t>(row);
+    state.NoFeasibleSolution =
+        row == 0 && !TestFeasibility(s, report.run.ZeroCriterion).artificialsZero;
+    state.Unbounded = row == 0 && !state.NoFeasibleSolution;
+    if (!state.Unbounded) return;
+    if (state.TableauChoice == 2) PrintTableau(report, s, state);
+    WriteUnboundedNotice(report, s, state);
+}
+
+void PivotTableau(ProblemStore& s, SolveState& state) {
+    ClearFloatingPoint();
+    if (state.TableauNumber == 1) {
+        // A new problem: nothing met before it counts.
+        ForgetBases(state.Cycling);
+        state.Cycling.smallestSubscript = false;
+        state.CyclingPrevented = false;
+    }
+    const int r = state.PivotRow;
+    const int c = state.PivotColumn;
+    const int m = s.ConstraintCount;
+    const int n = s.ColumnCount;
+    const int levels = s.LevelCount;
+    const Real p = s.Tableau[r][c];
+    const bool progress = s.Rhs[r] / p != 0;
+    const uint64_t keyBefore = progress ? 0 : BasisKey(s);
+
+    ++state.TableauNumber;
+    s.Basis[r] = static_cast<int16_t>(c);
+
+    const TableauRow& pivotRow = s.Tableau[r];
+    for (int i = 1; i <= m; ++i) {
+        if (i == r) continue;
+        const Real f = s.Tableau[i][c] / p;
+        // Subtracting a zero multiple could only turn a -0 into +0, and a
+        // zero prints and compares alike with either sign.
+        if (f == 0) continue;
+        s.Rhs[i] = s.Rhs[i] - s.Rhs[r] * f;
+        Eliminate(s.Tableau[i], pivotRow, f, n);
+    }
+    std::array<Real, MaxLevels + 1> pivotCriteria{};
+    for (int l = 1; l <= levels; ++l) {
+        pivotCriteria[l] = s.CriterionRows[l][c];
+        const Real g = pivotCriteria[l] / p;
+        if (g == 0) continue;
+        Eliminate(s.CriterionRows[l], pivotRow, g, n);
+    }
+    TableauRow& row = s.Tableau[r];
+    for (int j = 1; j <= n; ++j)
+        row[j] = row[j] / p;
+    const Real theta = s.Rhs[r] / p;
+    for (int l = 1; l <= levels; ++l) {
+        s.ObjectiveValues[l] = s.ObjectiveValues[l] - pivotCriteria[l] * theta;
+    }
+    s.Rhs[r] = s.Rhs[r] / p;
+    for (int i = 1; i <= m; ++i)
+        s.Tableau[i][c] = 0;
+    for (int l = 1; l <= levels; ++l)
+        s.CriterionRows[l][c] = 0;
+    s.Tableau[r][c] = 1;
+    CheckFloatingPoint();
+
+    TrackCycling(s, state, progress, keyBefore);
+}
+
+void RoundOffTableau(ProblemStore& s, Real zeroCriterion, int32_t& roundOffCount) {
+    uint32_t count = 0;
+    const int n = s.ColumnCount;
+    for (int i = 1; i <= s.ConstraintCount; ++i) {
+        count += RoundOffValues(&s.Rhs[i], 1, zeroCriterion);
+        count += RoundOffValues(s.Tableau[i].data() + 1, n, zeroCriterion);
+    }
+    for (int l = 1; l <= s.LevelCount; ++l) {
+        count += RoundOffValues(&s.ObjectiveValues[l], 1, zeroCriterion);
+        count += RoundOffValues(s.CriterionRows[l].data() + 1, n, zeroCriterion);
+    }
+    // The counter is 32 bits wide and wraps like one.
+    roundOffCount = static_cast<int32_t>(static_cast<uint32_t>(roundOffCount) + count);
+}
+
+}  // namespace pv

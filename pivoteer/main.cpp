@@ -1,0 +1,258 @@
+// PIVOTEER: start-up, the problem cycle and the closing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/exit_handler.h"
+#include "common/file_names.h"
+#include "common/numbers.h"
+#include "common/short_text.h"
+#include "common/text_files.h"
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "console/screen.h"
+#include "console/terminal_console.h"
+#include "dialog/command_line.h"
+#include "dialog/equation_reader.h"
+#include "dialog/file_choice.h"
+#include "dialog/help_texts.h"
+#include "dialog/questions.h"
+#include "dialog/run_settings.h"
+#include "engine/problem_store.h"
+#include "engine/simplex.h"
+#include "engine/solve_state.h"
+#include "engine/tableau_setup.h"
+#include "reports/report_output.h"
+#include "reports/sensitivity.h"
+#include "reports/solution_report.h"
+#include "reports/statistics.h"
+#include "reports/tableau_printout.h"
+
+namespace pv {
+namespace {
+
+enum class Next { Again, Close };
+
+std::vector<ShortText> Parameters(int argc, char** argv) {
+    std::vector<ShortText> parameters;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        parameters.push_back(
+            Short(IsNonAsciiUtf8(argument) ? Utf8ToCp437(argument) : ShortText(argument)));
+    }
+    return parameters;
+}
+
+void WriteInformationBox(Console& console, const ColorRoles& colors) {
+    const ShortText bar(34, '\xCD');
+    console.SetTextColor(colors.HelpText);
+    console.WriteLine("\xC9" + bar + "\xBB");
+    console.WriteLine("\xBA Enter ? for information any time \xBA");
+    console.WriteLine("\xC8" + bar + "\xBC");
+    console.SetTextColor(colors.NormalText);
+}
+
+// Asks again after the help text of the question.
+bool AskHelpedYesNo(Console& console, RunSettings& run, const ShortText& question, char answer,
+                    HelpTopic help) {
+    for (;;) {
+        const YesNoAnswer reply = AskYesNo(console, run, question, answer);
+        if (!reply.helpRequested) return reply.yes;
+        WriteHelp(console, run.Colors, help);
+    }
+}
+
+int16_t AskLeftMargin(Console& console, RunSettings& run) {
+    for (;;) {
+        const IntegerAnswer reply =
+            AskInteger(console, run, "LEFT MARGIN (DEFAULT = 0)", 0, 20, "0");
+        if (!reply.helpRequested) return reply.value;
+        WriteHelp(console, run.Colors, HelpTopic::LeftMargin);
+    }
+}
+
+void WriteComputedTableau(Console& console, const SolveState& state) {
+    console.WriteLine("COMPUTED TABLEAU " + IntText(state.TableauNumber));
+}
+
+// The reports of a finished solve: the last tableau when first and last were
+// asked for, the solution, the statistics and the sensitivity analysis.
+void WriteFinalReports(ReportContext& report, ProblemStore& store, SolveState& state) {
+    if (state.TableauChoice == 2) PrintTableau(report, store, state);
+    WriteSolutionReport(report, store, state);
+    WriteStatistics(report, store, state);
+    WriteSensitivityAnalysis(report, store, state);
+}
+
+void Solve(ReportContext& report, ProblemStore& store, int16_t tableauChoice) {
+    Console& console = report.console;
+    SolveState state;
+    state.TableauChoice = tableauChoice;
+    state.TableauNumber = 1;
+    if (tableauChoice > 0) {
+        PrintTableau(report, store, state);
+    } else {
+        WriteComputedTableau(console, state);
+    }
+    state.CurrentLevel = 1;
+    for (;;) {
+        TestOptimality(store, state);
+        if (state.Optimal) {
+            WriteFinalReports(report, store, state);
+            return;
+        }
+        etsi_avainsarake(console, store, state);
+        if (state.LevelAdvanced) continue;
+        FindPivotRow(report, store, state);
+        if (state.Unbounded) return;
+        if (state.NoFeasibleSolution) {
+            WriteFinalReports(report, store, state);
+            return;
+        }
+        PivotTableau(store, state);
+        RoundOffTableau(store, report.run.ZeroCriterion, state.RoundOffCount);
+        if (tableauChoice == 8) PrintTableau(report, store, state);
+        // All tableaux on the screen speak for themselves.
+        if (tableauChoice != 8 || report.settings.OutputToFile)
+            WriteComputedTableau(console, state);
+    }
+}
+
+// READY at the end of the report, the file's size on the console, the close.
+void FinishReportFile(ReportContext& report) {
+    Console& console = report.console;
+    ReportSettings& settings = report.settings;
+    const ShortText& name = settings.OutputName;
+    WriteMargin(report);
+    int16_t lineCount = 0;
+    WriteReportLine(report, false, "READY", lineCount);
+    // A device takes every write at once, so one that refuses (a full or
+    // missing device) is known here; a disk file tells only when it is closed.
+    if (IsCharacterDevice(name) && settings.ReportFile.Flush() != 0) HaltOnDeviceError(console);
+    const bool showName = !IsDeviceName(name) || UpperCaseText(name) == "NUL";
+    if (showName) console.Write("FILE " + name + " READY");
+    if (settings.ReportFile.Close() != 0) {
+        Beep(console);
+        console.WriteLine("FAILED TO CLOSE " + name + " PROPERLY");
+        console.WriteLine("DISK FULL(?), FILE MAY BE TRUNCATED");
+        EndProgram(0);
+    }
+    if (showName) console.WriteLine(", SIZE " + IntText(FileSizeOf(name)) + " BYTES");
+}
+
+void ReadProblem(Console& console, RunSettings& run, ProblemStore& store) {
+    TextReader input;
+    if (run.InputFromFile) {
+        const int code = input.Open(run.InputName);
+        if (code != 0) RunTimeFailure(static_cast<uint16_t>(code));
+    }
+    ClearProblem(store);
+    store.PageHeaderText.clear();
+    EquationSource source{run.InputFromFile ? &input : nullptr, run.InputName};
+    ReadConstraints(console, run, store, source);
+    ReadObjectives(console, run, store, source);
+    input.Close();
+}
+
+// One problem from the input choice to the report's end; says whether the
+// user wants another.
+Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, ProblemStore& store) {
+    while (!ChooseInput(console, run)) {
+        if (!AskYesNoHelped(console, run, "AGAIN (from beginning)", 'Y')) return Next::Close;
+    }
+    ReadProblem(console, run, store);
+
+    if (store.LevelCount == 1) {
+        store.Minimize = !AskHelpedYesNo(console, run, "MAXIMIZE", 'Y', HelpTopic::Maximize);
+    } else {
+        store.Minimize = AskHelpedYesNo(console, run, "MINIMIZE", 'Y', HelpTopic::Minimize);
+    }
+
+    while (!ChooseOutput(console, run, report)) {
+        if (!AskYesNoHelped(console, run, "AGAIN (from output choice)", 'Y')) return Next::Close;
+    }
+    report.LeftMargin = 0;
+    report.FormfeedPages = false;
+    if (report.OutputToFile) {
+        report.FormfeedPages =
+            AskHelpedYesNo(console, run, "FORMFEED TO SEPARATE PAGES", 'N', HelpTopic::Formfeed);
+        if (IsPrinterName(report.OutputName)) report.LeftMargin = AskLeftMargin(console, run);
+    }
+    report.RunStamp = DateText() + " " + TimeText();
+    report.ColumnsPerRow = run.ColumnsPerRow;
+    report.InputName = run.InputName;
+
+    SetUpTableau(console, store, run.ZeroCriterion);
+    store.InitialRhs = store.Rhs;
+    store.InitialTableau = store.Tableau;
+
+    const int16_t tableauChoice = AskTableaux(console, run);
+    ReportContext context{console, report, run};
+    bool solve = true;
+    if (report.OutputToFile && report.ReportFile.Create(report.OutputName) != 0) {
+        Beep(console);
+        console.WriteLine("ACCESS TO " + report.OutputName + " DENIED BY MS-DOS");
+        report.OutputToFile = false;
+        solve = false;
+    }
+    if (solve) {
+        Solve(context, store, tableauChoice);
+        if (report.OutputToFile) FinishReportFile(context);
+    }
+    if (!AskYesNoHelped(console, run, "AGAIN (from beginning)", '-')) return Next::Close;
+    console.ClearWindow();
+    return Next::Again;
+}
+
+[[noreturn]] void Closing(Console& console, const RunSettings& run) {
+    WriteClosingLines(console, run.ProgramStartTime);
+    for (int i = 0; i < 3; ++i)
+        console.WriteLineEnd();
+    EndProgram(0);
+}
+
+}  // namespace
+}  // namespace pv
+
+int main(int argc, char** argv) {
+    using namespace pv;
+    InstallExitHandler();
+    RunSettings run;
+    run.ProgramStartTime = ClockSeconds();
+    const std::unique_ptr<Console> owned = OpenConsole();
+    Console& console = *owned;
+    SetExitConsole(&console);
+    // The end of a piped-in session ends the run as a confirmed abort would.
+    console.SetEndOfInputAction([&console, &run] {
+        if (console.CurrentColumn() > 1) console.WriteLineEnd();
+        WriteClosingLines(console, run.ProgramStartTime);
+        EndProgram(0);
+    });
+    console.BreakCheckingOff();
+    run.ProgramTitle = "Prof. " + AuthorName() + " " + run.ProgramTitle;
+
+    console.SelectTextMode();
+    NormalColors(console, run.Colors);
+    console.ClearWindow();
+    ReadCommandLine(console, run, Parameters(argc, argv));
+    run.InputDefaultName = run.InputRecallName;
+    run.OutputDefaultName = run.OutputRecallName;
+
+    NormalColors(console, run.Colors);
+    console.ClearWindow();
+    DrawTitleBox(console, run.ProgramTitle, run.ProgramVersion, run.ProgramDate);
+    DrawStatusLine(console, run.Colors);
+    SetWorkWindow(console);
+
+    const std::unique_ptr<ProblemStore> store = AllocateStore(console);
+    run.InputFromFile = true;
+    console.WriteLine("ZERO CRITERION " + FormatFixed(run.ZeroCriterion, 13, 11));
+    run.IntegerRecall.clear();
+    WriteInformationBox(console, run.Colors);
+
+    ReportSettings report;
+    while (RunProblem(console, run, report, *store) == Next::Again) {
+    }
+    Closing(console, run);
+}

@@ -1,0 +1,157 @@
+// The report output layer: every report line goes through here, to the screen
+// or to the report file, with line counting, pauses, pages and write checks.
+#include "reports/report_output.h"
+
+#include <algorithm>
+
+#include "common/exit_handler.h"
+#include "common/file_names.h"
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "dialog/questions.h"
+#include "dialog/run_settings.h"
+
+namespace pv {
+
+namespace {
+
+// A failed write to the report file stops the run at once; the console
+// reports no failures of its own.
+void CheckReportWrite(ReportContext& report) {
+    if (report.settings.ReportFile.TakeError() != 0) HaltOnDeviceError(report.console);
+}
+
+void WriteTo(ReportContext& report, bool toConsole, std::string_view text) {
+    if (toConsole) {
+        report.console.Write(text);
+    } else {
+        report.settings.ReportFile.Write(text);
+    }
+    CheckReportWrite(report);
+}
+
+void LineEndTo(ReportContext& report, bool toConsole) {
+    if (toConsole) {
+        report.console.WriteLineEnd();
+    } else {
+        report.settings.ReportFile.WriteLineEnd();
+    }
+    CheckReportWrite(report);
+}
+
+void CountLine(ReportContext& report, int16_t& lineCount) {
+    ++lineCount;
+    if (lineCount > ScreenPageLines) {
+        ContinuePause(report.console, report.run, report.settings.OutputToFile, lineCount);
+    }
+}
+
+bool EndsRow(const ReportContext& report, int16_t fieldIndex) {
+    const int16_t perRow = std::max<int16_t>(report.settings.ColumnsPerRow, 1);
+    return fieldIndex % perRow == 0;
+}
+
+void WaitForPrinter(ReportContext& report) {
+    Console& console = report.console;
+    while (IsPrinterName(report.settings.OutputName) && !PrinterReady(report.settings.OutputName)) {
+        Beep(console);
+        console.WriteLine("PRINTER NOT READY");
+        FlushKeyboard(console);
+        ShortText ignored;
+        const ShortText prompt = ShortText("TO CONTINUE: PRESS ") + '\xAE' + '\xCD' + '\xBC';
+        EDREABLN(console, prompt, "", "", 39, ignored, report.run.AbortRequested);
+        if (report.run.AbortRequested) {
+            ConfirmAbort(console, report.run.ProgramStartTime, report.run.AbortRequested);
+        }
+    }
+}
+
+}  // namespace
+
+void WriteMargin(ReportContext& report) {
+    const int16_t margin = report.settings.LeftMargin;
+    if (margin <= 0) return;
+    WriteTo(report, IsConsoleName(report.settings.OutputName),
+            ShortText(static_cast<std::size_t>(margin), ' '));
+}
+
+void WriteReportText(ReportContext& report, bool toConsole, std::string_view text) {
+    WriteTo(report, toConsole, text);
+}
+
+void WriteReportLine(ReportContext& report, bool toConsole, std::string_view text,
+                     int16_t& lineCount) {
+    WriteTo(report, toConsole, text);
+    LineEndTo(report, toConsole);
+    CountLine(report, lineCount);
+}
+
+void WriteReportField(ReportContext& report, bool toConsole, int16_t fieldIndex,
+                      std::string_view text, int16_t& lineCount) {
+    WriteTo(report, toConsole, text);
+    if (EndsRow(report, fieldIndex)) {
+        LineEndTo(report, toConsole);
+        CountLine(report, lineCount);
+    }
+}
+
+void EndFieldRow(ReportContext& report, bool toConsole, int16_t lastFieldIndex,
+                 int16_t& lineCount) {
+    if (EndsRow(report, lastFieldIndex)) return;
+    LineEndTo(report, toConsole);
+    CountLine(report, lineCount);
+}
+
+void StartReportPage(ReportContext& report, const ShortText& headerText, bool formfeed) {
+    WaitForPrinter(report);
+    TextWriter& file = report.settings.ReportFile;
+    if (formfeed) {
+        file.Write("\f");
+        file.WriteLineEnd();
+    } else {
+        file.WriteLineEnd();
+        file.WriteLineEnd();
+    }
+    WriteMargin(report);
+    file.Write("PIVOTEER for PC compatibles by ");
+    file.Write(AuthorName());
+    file.Write(", ");
+    file.Write(report.settings.RunStamp);
+    file.WriteLineEnd();
+    WriteMargin(report);
+    file.Write(UpperCaseText(report.settings.InputName));
+    file.WriteLineEnd();
+    if (!headerText.empty()) {
+        WriteMargin(report);
+        file.Write(headerText);
+        file.WriteLineEnd();
+    }
+    CheckReportWrite(report);
+}
+
+ShortText StarNumberField(const ShortText& numberText, int width) {
+    if (static_cast<int>(numberText.size()) <= width) return numberText;
+    ShortText stars(static_cast<std::size_t>(std::max(width, 0)), '*');
+    const int point = width - NumberDecimals;  // counted from 1
+    if (point >= 1) stars[static_cast<std::size_t>(point - 1)] = '.';
+    return stars;
+}
+
+ShortText RightJustifyField(const ShortText& text, int width) {
+    const int limit = std::clamp(width, 0, static_cast<int>(ShortTextLimit));
+    const int length = static_cast<int>(text.size());
+    if (length > limit) return ShortText(static_cast<std::size_t>(limit), '*');
+    return ShortText(static_cast<std::size_t>(limit - length), ' ') + text;
+}
+
+ShortText NumberField(Real value, int width) {
+    return StarNumberField(FormatFixed(value, width, NumberDecimals), width);
+}
+
+void HaltOnDeviceError(Console& console) {
+    Beep(console);
+    console.WriteLine("I/O error: Device not ready or is full");
+    EndProgram(0);
+}
+
+}  // namespace pv

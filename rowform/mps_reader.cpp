@@ -1,0 +1,288 @@
+// Reading the MPS subset into the converter's store, line by line, with the
+// first refused line ending the run.
+#include "rowform/mps_reader.h"
+
+#include <algorithm>
+
+#include "common/exit_handler.h"
+#include "common/system.h"
+#include "common/text_files.h"
+#include "console/console.h"
+
+namespace pv {
+
+namespace {
+
+constexpr unsigned char EndMark = 255;
+
+bool IsSeparator(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsKeyword(std::string_view field, std::string_view keyword) {
+    return field.size() == keyword.size() &&
+           std::equal(field.begin(), field.end(), keyword.begin(),
+                      [](char a, char b) { return Upper(a) == b; });
+}
+
+// Names are unique within a kind, so looking first where the last line's name
+// pointed finds the same entry as a search from the top, only sooner: entries
+// of one column stand together and its rows mostly come in ROWS order.
+template <std::size_t N>
+int FindName(const std::array<ShortText, N>& names, int count, std::string_view name, int& hint) {
+    if (hint >= 0 && hint < count && names[hint] == name) return hint;
+    for (int i = 0; i < count; ++i) {
+        if (names[i] == name) {
+            hint = i;
+            return i;
+        }
+    }
+    return -1;
+}
+
+template <std::size_t N>
+int FindName(const std::array<ShortText, N>& names, int count, std::string_view name) {
+    int hint = -1;
+    return FindName(names, count, name, hint);
+}
+
+MpsLineResult TakeRowsLine(MpsStore& store, const MpsFields& fields) {
+    if (fields.count != 2 || fields.field[1].size() > MpsNameLength) {
+        return MpsLineResult::SyntaxError;
+    }
+    const std::string_view type = fields.field[0];
+    const std::string_view name = fields.field[1];
+    if (type == "N") {
+        if (store.objectiveCount == MaxObjectiveRows) return MpsLineResult::TooManyObjectives;
+        if (FindName(store.objectiveNames, store.objectiveCount, name) >= 0) {
+            return MpsLineResult::SyntaxError;
+        }
+        store.objectiveNames[store.objectiveCount++].assign(name);
+        return MpsLineResult::Accepted;
+    }
+    if (type != "L" && type != "E" && type != "G") return MpsLineResult::SyntaxError;
+    if (store.constraintCount == MpsMaxConstraints) return MpsLineResult::TooManyConstraints;
+    if (FindName(store.constraintNames, store.constraintCount, name) >= 0) {
+        return MpsLineResult::SyntaxError;
+    }
+    store.rowTypes[store.constraintCount] = type[0];
+    store.constraintNames[store.constraintCount++].assign(name);
+    return MpsLineResult::Accepted;
+}
+
+MpsLineResult TakeColumnsLine(MpsStore& store, MpsReadState& state, const MpsFields& fields) {
+    MpsNumber value;
+    if (fields.count != 3 || fields.field[0].size() > MpsNameLength ||
+        fields.field[1].size() > MpsNameLength || !ReadMpsNumber(fields.field[2], value)) {
+        return MpsLineResult::SyntaxError;
+    }
+    // The column is met before the row: a new column past the capacity is
+    // told as such even when its row is unknown too.
+    int column = FindName(store.columnNames, store.columnCount, fields.field[0], state.columnHint);
+    if (column < 0 && store.columnCount == MpsMaxColumns) return MpsLineResult::TooManyColumns;
+    // A name given to both an N row and a constraint row means the constraint.
+    const int constraint =
+        FindName(store.constraintNames, store.constraintCount, fields.field[1], state.rowHint);
+    const int objective =
+        constraint >= 0 ? -1
+                        : FindName(store.objectiveNames, store.objectiveCount, fields.field[1]);
+    if (constraint < 0 && objective < 0) return MpsLineResult::SyntaxError;
+    if (constraint >= 0) ++state.rowHint;
+    if (column < 0) {
+        column = store.columnCount++;
+        store.columnNames[column].assign(fields.field[0]);
+    }
+    if (constraint >= 0) {
+        store.constraintCoefs[constraint][column] = value;
+    } else {
+        store.objectiveCoefs[objective][column] = value;
+    }
+    return MpsLineResult::Accepted;
+}
+
+MpsLineResult TakeRhsLine(MpsStore& store, MpsReadState& state, const MpsFields& fields) {
+    MpsNumber value;
+    if (fields.count != 3 || fields.field[1].size() > MpsNameLength ||
+        !ReadMpsNumber(fields.field[2], value)) {
+        return MpsLineResult::SyntaxError;
+    }
+    const int row =
+        FindName(store.constraintNames, store.constraintCount, fields.field[1], state.rowHint);
+    if (row < 0) return MpsLineResult::SyntaxError;
+    ++state.rowHint;
+    store.rhs[row] = value;
+    return MpsLineResult::Accepted;
+}
+
+}  // namespace
+
+std::unique_ptr<MpsStore> AllocateMpsStore(Console& console) {
+    const int64_t requirement = static_cast<int64_t>(MpsHeapReserve + sizeof(MpsStore));
+    if (requirement >= AvailableMemory()) {
+        Beep(console);
+        console.WriteLine("OUT OF MEMORY");
+        EndProgram(0);
+    }
+    auto store = std::make_unique<MpsStore>();
+    // Room for the longest name up front: reading allocates nothing.
+    store->problemName.reserve(ShortTextLimit);
+    return store;
+}
+
+void ClearMpsStore(MpsStore& store) {
+    store.constraintCount = 0;
+    store.objectiveCount = 0;
+    store.columnCount = 0;
+    for (auto& row : store.constraintCoefs)
+        row.fill(MpsNumber{});
+    for (auto& row : store.objectiveCoefs)
+        row.fill(MpsNumber{});
+    store.rhs.fill(MpsNumber{});
+}
+
+void ReleaseMpsStore(std::unique_ptr<MpsStore>& store) {
+    store.reset();
+}
+
+bool PURASANA(std::string_view line, int maxCount, MpsFields& fields) {
+    fields.count = 0;
+    fields.passedEnd = false;
+    if (line.size() > MaxSplitLength) return false;
+    // Character 255 ends the line wherever it stands, as the end mark would.
+    const std::size_t mark = line.find(static_cast<char>(EndMark));
+    if (mark != std::string_view::npos) line = line.substr(0, mark);
+    std::size_t position = 0;
+    for (;;) {
+        if (fields.count == maxCount) return false;
+        while (position < line.size() && IsSeparator(line[position]))
+            ++position;
+        if (position == line.size()) return true;
+        const std::size_t start = position;
+        while (position < line.size() && !IsSeparator(line[position]))
+            ++position;
+        fields.field[fields.count++] = line.substr(start, position - start);
+        if (position == line.size()) return true;
+        if (position > line.size()) {
+            fields.passedEnd = true;
+            return false;
+        }
+    }
+}
+
+int LastNonBlank(std::string_view text) {
+    for (std::size_t i = text.size(); i > 0; --i) {
+        if (static_cast<unsigned char>(text[i - 1]) > ' ') return static_cast<int>(i);
+    }
+    return 0;
+}
+
+MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view line) {
+    std::string& work = state.work;
+    work.assign(line.substr(0, line.find('*')));
+    if (LastNonBlank(work) == 0) return MpsLineResult::Accepted;
+    MpsFields fields;
+    if (!PURASANA(work, MaxFields, fields)) {
+        return fields.passedEnd ? MpsLineResult::SplitterFailure : MpsLineResult::SplitFailed;
+    }
+
+    const std::string_view keyword = fields.field[0];
+    if (IsKeyword(keyword, "ENDATA")) return MpsLineResult::EndOfData;
+    if (IsKeyword(keyword, "NAME")) {
+        if (state.section > 0) return MpsLineResult::OutOfSequence;
+        state.section = 1;
+        store.problemName.clear();
+        for (int i = 1; i < fields.count; ++i) {
+            if (i > 1) store.problemName.push_back(' ');
+            store.problemName.append(fields.field[i]);
+        }
+        return MpsLineResult::Accepted;
+    }
+    constexpr std::array<std::string_view, 3> Sections = {"ROWS", "COLUMNS", "RHS"};
+    for (int i = 0; i < 3; ++i) {
+        if (IsKeyword(keyword, Sections[i])) {
+            if (state.section > i + 1) return MpsLineResult::OutOfSequence;
+            state.section = i + 2;
+            return MpsLineResult::Accepted;
+        }
+    }
+
+    if (state.section < 2) return MpsLineResult::Accepted;
+    // Names are kept in capitals; the fields look into `work`, so they follow.
+    std::transform(work.begin(), work.end(), work.begin(), Upper);
+    switch (state.section) {
+        case 2:
+            return TakeRowsLine(store, fields);
+        case 3:
+            return TakeColumnsLine(store, state, fields);
+        default:
+            return TakeRhsLine(store, state, fields);
+    }
+}
+
+std::string_view MpsLineMessage(MpsLineResult result) {
+    switch (result) {
+        case MpsLineResult::SplitFailed:
+            return "ERROR ON ROW";
+        case MpsLineResult::OutOfSequence:
+            return "ROW OUT OF SEQUENCE";
+        case MpsLineResult::SyntaxError:
+            return "SYNTAX ERROR OR UNACCEPTABLE IDENTIFIER ON ROW";
+        case MpsLineResult::TooManyConstraints:
+            return "OUT OF MEMORY: OVER 80 CONSTRAINT ROWS";
+        case MpsLineResult::TooManyObjectives:
+            return "OUT OF MEMORY: OVER 11 OBJECTIVE ROWS";
+        case MpsLineResult::TooManyColumns:
+            return "OUT OF MEMORY: OVER 120 COLUMNS";
+        default:
+            return {};
+    }
+}
+
+void EndWithSplitterFailure(Console& console) {
+    console.WriteLine("PROGRAM FAILURE IN PROCEDURE PURASANA");
+    console.WriteLine("PLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR, #7");
+    EndProgram(1);
+}
+
+namespace {
+
+// A line that cannot be read ends the run with its own message.
+[[noreturn]] void ReadingFailed(Console& console, const ShortText& inputName) {
+    console.WriteLine("ERROR IN READING " + inputName);
+    Beep(console);
+    EndProgram(0);
+}
+
+}  // namespace
+
+void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
+                 std::unique_ptr<MpsStore>& store) {
+    MpsReadState state;
+    input.HandBackReadFailures();
+    state.work.reserve(ShortTextLimit + 1);
+    store->problemName.clear();
+    ShortText line;
+    line.reserve(ShortTextLimit + 1);
+    while (input.ReadLine(line)) {
+        if (input.ReadError() != 0) ReadingFailed(console, inputName);
+        const MpsLineResult result = TakeMpsLine(*store, state, line);
+        if (result == MpsLineResult::Accepted) continue;
+        if (result == MpsLineResult::EndOfData) return;
+        if (result == MpsLineResult::SplitterFailure) EndWithSplitterFailure(console);
+        // The splitter's refusal rings after its message; the others before.
+        if (result != MpsLineResult::SplitFailed) Beep(console);
+        console.WriteLine(MpsLineMessage(result));
+        console.WriteLine(line);
+        if (result == MpsLineResult::SplitFailed) Beep(console);
+        input.Close();
+        ReleaseMpsStore(store);
+        EndProgram(0);
+    }
+    if (input.ReadError() != 0) ReadingFailed(console, inputName);
+}
+
+}  // namespace pv

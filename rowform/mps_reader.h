@@ -1,0 +1,97 @@
+// The converter's problem store and the reader that fills it from a
+// free-field MPS text (sections NAME, ROWS, COLUMNS, RHS, ENDATA).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/short_text.h"
+#include "format/number_text.h"
+
+namespace pv {
+
+class Console;
+class TextReader;
+
+inline constexpr int MpsMaxConstraints = 80;
+inline constexpr int MaxObjectiveRows = 11;  // one more than the solver takes
+inline constexpr int MpsMaxColumns = 120;
+inline constexpr std::size_t MpsNameLength = 10;
+inline constexpr int MaxFields = 10;
+// A line this long, after its comment is cut, cannot be split.
+inline constexpr std::size_t MaxSplitLength = 247;
+inline constexpr std::size_t MpsHeapReserve = 8192;
+
+struct MpsStore {
+    std::array<char, MpsMaxConstraints> rowTypes{};  // 'L', 'E' or 'G'
+    std::array<ShortText, MpsMaxConstraints> constraintNames;
+    std::array<ShortText, MaxObjectiveRows> objectiveNames;
+    std::array<ShortText, MpsMaxColumns> columnNames;
+    std::array<std::array<MpsNumber, MpsMaxColumns>, MpsMaxConstraints> constraintCoefs;
+    std::array<std::array<MpsNumber, MpsMaxColumns>, MaxObjectiveRows> objectiveCoefs;
+    std::array<MpsNumber, MpsMaxConstraints> rhs;
+    int constraintCount = 0;
+    int objectiveCount = 0;
+    int columnCount = 0;
+    ShortText problemName;
+};
+
+// Tests the free memory, then allocates the store once for the run; too little
+// memory ends the program with "OUT OF MEMORY".
+std::unique_ptr<MpsStore> AllocateMpsStore(Console& console);
+// Counts, coefficients and right-hand sides back to zero.
+void ClearMpsStore(MpsStore& store);
+void ReleaseMpsStore(std::unique_ptr<MpsStore>& store);
+
+struct MpsFields {
+    std::array<std::string_view, MaxFields> field;
+    int count = 0;
+    bool passedEnd = false;  // the scan ran past the line: an internal failure
+};
+
+// Cuts a line into at most `maxCount` fields at blanks, commas and tabs
+// (character 255 ends the line). False for a line of 248 characters or more,
+// for anything after the last allowed field and, with `passedEnd`, when the
+// scan itself went wrong.
+bool PURASANA(std::string_view line, int maxCount, MpsFields& fields);
+
+// Position (from 1) of the last character above the blank; 0 when there is none.
+int LastNonBlank(std::string_view text);
+
+enum class MpsLineResult {
+    Accepted,
+    EndOfData,
+    SplitFailed,
+    SplitterFailure,  // the splitter's internal failure: exit code 1
+    OutOfSequence,
+    SyntaxError,
+    TooManyConstraints,
+    TooManyObjectives,
+    TooManyColumns,
+};
+
+struct MpsReadState {
+    int section = 0;     // 0 none yet, 1 NAME, 2 ROWS, 3 COLUMNS, 4 RHS
+    std::string work;    // the line with its comment cut; reserved once
+    int rowHint = 0;     // where the next row name is looked up first
+    int columnHint = 0;  // the same for column names
+};
+
+// Takes one line of the MPS text into the store.
+MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view line);
+
+// The message line for a refused line (empty for Accepted and EndOfData).
+std::string_view MpsLineMessage(MpsLineResult result);
+
+// The splitter's internal failure: its two lines, then exit code 1.
+[[noreturn]] void EndWithSplitterFailure(Console& console);
+
+// Reads until ENDATA or the end of the text. Every error writes its message and
+// the line as read, closes the input, releases the store and ends the program.
+void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
+                 std::unique_ptr<MpsStore>& store);
+
+}  // namespace pv

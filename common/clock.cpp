@@ -1,11 +1,9 @@
-// The clock, the date and time texts and the elapsed-time line.
+// The clock and the date, time and elapsed-time texts.
 #include "common/clock.h"
 
 #include <cmath>
 #include <ctime>
 #include <string_view>
-
-#include "console/console.h"
 
 namespace pv {
 namespace {
@@ -87,10 +85,9 @@ ShortText TimeText() {
     return TimeTextOf(ReadClock());
 }
 
-void WriteDateLine(Console& console) {
-    // One reading for both texts, so a line written at midnight cannot mix two days.
+ShortText DateTimeText() {
     const ClockReading r = ReadClock();
-    console.Write("DATE: " + DateTextOf(r) + " " + TimeTextOf(r));
+    return DateTextOf(r) + " " + TimeTextOf(r);
 }
 
 ShortText ElapsedText(Real startSeconds, Real nowSeconds) {
@@ -109,10 +106,6 @@ ShortText ElapsedText(Real startSeconds, Real nowSeconds) {
     const Real seconds = d - 60 * minutes;
     return DigitPair(hours) + ":" + DigitPair(minutes) + ":" + DigitPair(seconds) + "." +
            DigitPair(hundredths);
-}
-
-void WriteElapsed(Console& console, Real start) {
-    console.Write("ELAPSED: " + ElapsedText(start, ClockSeconds()));
 }
 
 }  // namespace pv

@@ -1,5 +1,5 @@
-// The clock as seconds since midnight, the date and time texts and the
-// elapsed-time line. The clock source can be pinned so tests see fixed times.
+// The clock as seconds since midnight and the date, time and elapsed-time
+// texts. The clock source can be pinned so tests see fixed times.
 #pragma once
 
 #include <functional>
@@ -8,8 +8,6 @@
 #include "common/short_text.h"
 
 namespace pv {
-
-class Console;
 
 struct ClockReading {
     int year = 1993, month = 11, day = 20;
@@ -28,11 +26,9 @@ ClockReading ReadClock();
 Real ClockSeconds();
 ShortText DateText();  // Sat-20-November-1993
 ShortText TimeText();  // 09:05:07
-// "DATE: " date, a blank, time; no line end.
-void WriteDateLine(Console& console);
-// "ELAPSED: hh:mm:ss.cc" since `start`; no line end.
-void WriteElapsed(Console& console, Real start);
-// The text WriteElapsed writes after "ELAPSED: ", between two clock readings.
+// Date and time of one reading, so a line written at midnight cannot mix two days.
+ShortText DateTimeText();  // Sat-20-November-1993 09:05:07
+// hh:mm:ss.cc between two clock readings.
 ShortText ElapsedText(Real startSeconds, Real nowSeconds);
 
 }  // namespace pv

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "common/numbers.h"
-#include "console/console.h"
 
 namespace pv {
 namespace {
@@ -23,7 +22,7 @@ namespace {
 struct ExitState {
     uint16_t code = 0;
     uint32_t address = 0;  // non-zero while a failure is pending
-    Console* console = nullptr;
+    ExitConsole* console = nullptr;
     bool installed = false;
     volatile sig_atomic_t handling = 0;
 };
@@ -79,7 +78,7 @@ constexpr auto Messages = std::to_array<Message>({
     {204, "Invalid pointer operation"},
     {205, "Floating point overflow"},
     {206, "Floating point underflow"},
-    {207, "Invalid floating point opertion"},
+    {207, "Invalid floating point opertion"},  // misspelt in the design: keep it
     {208, "Overlay manager not installed"},
     {209, "Overlay file read error"},
     {210, "Object not initialized"},
@@ -89,20 +88,6 @@ constexpr auto Messages = std::to_array<Message>({
     {214, "Collection overflow error"},
     {215, "Arithmetic overflow"},
 });
-
-// The report after its bell, line by line.
-std::vector<ShortText> ReportLines(uint16_t code, uint32_t address) {
-    return {"",
-            "A runtime error number " + IntText(code) + " has occurred",
-            RunTimeMessage(code),
-            "The error address is $" + HexWord(static_cast<uint16_t>(address >> 16)) + ":$" +
-                HexWord(static_cast<uint16_t>(address & 0xFFFF)),
-            "",
-            "Please report this unexpected error",
-            "with the data that caused the error",
-            "by email to prof " + AuthorName() + " " + AuthorEmail(),
-            ""};
-}
 
 // Offset of a code address inside the program (or library) that holds it.
 uint32_t RelativeAddress(uintptr_t address) {
@@ -119,7 +104,7 @@ uint32_t RelativeAddress(uintptr_t address) {
 // Taken out first, so that a failure inside Restore cannot come back to it.
 void RestoreConsole() {
     ExitState& state = State();
-    Console* console = state.console;
+    ExitConsole* console = state.console;
     state.console = nullptr;
     if (console != nullptr) console->Restore();
 }
@@ -132,10 +117,10 @@ void OnExit() {
     state.handling = 1;
     if (state.address != 0) {
         if (state.console != nullptr) {
-            WriteFailureReport(*state.console, state.code, state.address);
+            state.console->WriteFailureReport(FailureReportLines(state.code, state.address));
         } else {
             std::fputc('\a', stdout);
-            for (const ShortText& line : ReportLines(state.code, state.address)) {
+            for (const ShortText& line : FailureReportLines(state.code, state.address)) {
                 std::fputs((Cp437ToUtf8(line) + "\n").c_str(), stdout);
             }
         }
@@ -215,7 +200,7 @@ void InstallExitHandler() {
     std::set_new_handler(OnMemoryExhausted);
 }
 
-void SetExitConsole(Console* console) {
+void SetExitConsole(ExitConsole* console) {
     State().console = console;
 }
 
@@ -267,10 +252,17 @@ ShortText RunTimeMessage(int code) {
     return "Error code not on the list";
 }
 
-void WriteFailureReport(Console& console, uint16_t code, uint32_t address) {
-    Beep(console);
-    for (const ShortText& line : ReportLines(code, address))
-        console.WriteLine(line);
+std::vector<ShortText> FailureReportLines(uint16_t code, uint32_t address) {
+    return {"",
+            "A runtime error number " + IntText(code) + " has occurred",
+            RunTimeMessage(code),
+            "The error address is $" + HexWord(static_cast<uint16_t>(address >> 16)) + ":$" +
+                HexWord(static_cast<uint16_t>(address & 0xFFFF)),
+            "",
+            "Please report this unexpected error",
+            "with the data that caused the error",
+            "by email to prof " + AuthorName() + " " + AuthorEmail(),
+            ""};
 }
 
 }  // namespace pv

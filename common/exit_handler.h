@@ -3,19 +3,34 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <span>
+#include <vector>
 
 #include "common/short_text.h"
 
 namespace pv {
 
-class Console;
+// What the handler needs of the console it reports to and restores; the
+// console layer's Console is one. Called after main has gone and from signal
+// handlers, so it must not wait for anything.
+class ExitConsole {
+  public:
+    // The bell, then each line with its line end.
+    virtual void WriteFailureReport(std::span<const ShortText> lines) = 0;
+    // Everything written so far reaches the user.
+    virtual void Flush() = 0;
+    // Puts the terminal back the way it was found; not used afterwards.
+    virtual void Restore() = 0;
+
+  protected:
+    ~ExitConsole() = default;
+};
 
 // Installs the handler (at-exit and the crash signals). First thing in main.
 void InstallExitHandler();
 // The console the report goes to and that is restored at the end. A console
 // that goes away before the program ends must be taken back with nullptr.
-void SetExitConsole(Console* console);
+void SetExitConsole(ExitConsole* console);
 
 // Ends the program with the exit code; the handler runs.
 [[noreturn]] void EndProgram(int exitCode = 0);
@@ -33,8 +48,8 @@ void ClearFloatingPoint();
 
 // The message of a failure code ("Error code not on the list" for the rest).
 ShortText RunTimeMessage(int code);
-// The lines of the report, as written on the console, for tests.
-// Address: the program-relative address, split into two 16-bit halves.
-void WriteFailureReport(Console& console, uint16_t code, uint32_t address);
+// The lines of the report after its bell. Address: the program-relative
+// address, shown as two 16-bit halves.
+std::vector<ShortText> FailureReportLines(uint16_t code, uint32_t address);
 
 }  // namespace pv

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "common/system.h"
-#include "console/console.h"
 
 namespace pv {
 namespace {
@@ -68,39 +67,28 @@ bool StatOf(const ShortText& name, struct stat& info) {
 
 }  // namespace
 
-bool CheckFileName(Console& console, const ShortText& name) {
+ShortText FileNameComplaint(const ShortText& name) {
     std::size_t separator = 0;  // 1-based position of the last separator, 0 for none
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (IsSeparator(name[i])) separator = i + 1;
     }
-    if (separator == name.size()) {
-        console.WriteLine("NO FILENAME");
-        return false;
-    }
+    if (separator == name.size()) return "NO FILENAME";
     for (const char c : name) {
         if (!IsAllowedInName(static_cast<unsigned char>(c))) {
-            console.WriteLine("CHARACTER " + ShortText(1, c) + " NOT ALLOWED IN FILENAME " + name);
-            return false;
+            return "CHARACTER " + ShortText(1, c) + " NOT ALLOWED IN FILENAME " + name;
         }
     }
     std::size_t point = 0;
     for (std::size_t i = separator; i < name.size(); ++i) {
         if (name[i] == '.') point = i + 1;
     }
-    if (point != 0 && name.size() - point > 3) {
-        console.WriteLine("EXTENSION MUST NOT EXCEED THREE CHARACTERS");
-        return false;
-    }
+    if (point != 0 && name.size() - point > 3) return "EXTENSION MUST NOT EXCEED THREE CHARACTERS";
     const std::size_t baseLength = point != 0 ? point - separator - 1 : name.size() - separator;
-    if (baseLength > 8) {
-        console.WriteLine("FILENAME " + name + " TOO LONG");
-        return false;
-    }
+    if (baseLength > 8) return "FILENAME " + name + " TOO LONG";
     if (name == "." || name == ".." || LowerCaseText(name) == "clock$") {
-        console.WriteLine("FILENAME " + name + " ILLEGAL");
-        return false;
+        return "FILENAME " + name + " ILLEGAL";
     }
-    return true;
+    return {};
 }
 
 bool IsDeviceName(const ShortText& name) {

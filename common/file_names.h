@@ -9,10 +9,8 @@
 
 namespace pv {
 
-class Console;
-
-// True when the name is acceptable; otherwise one complaint line is on the console.
-bool CheckFileName(Console& console, const ShortText& name);
+// Empty when the name is acceptable; otherwise the one line that says why not.
+ShortText FileNameComplaint(const ShortText& name);
 bool IsDeviceName(const ShortText& name);
 bool IsPrinterName(const ShortText& name);
 bool IsConsoleName(const ShortText& name);

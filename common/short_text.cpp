@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "console/console.h"
-
 namespace pv {
 namespace {
 
@@ -253,14 +251,6 @@ ShortText AuthorName() {
 
 ShortText AuthorEmail() {
     return "ivo.marten@example.org";
-}
-
-void Beep(Console& console) {
-    console.Write('\a');
-}
-
-void FlushKeyboard(Console& console) {
-    console.FlushKeys();
 }
 
 }  // namespace pv

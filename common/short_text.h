@@ -8,8 +8,6 @@
 
 namespace pv {
 
-class Console;
-
 // Code page 437 bytes, at most ShortTextLimit of them (callers cut with Short()).
 using ShortText = std::string;
 inline constexpr std::size_t ShortTextLimit = 255;
@@ -47,10 +45,5 @@ ShortText HexWord(uint16_t value);
 ShortText AuthorName();
 // The author's e-mail address of the failure report.
 ShortText AuthorEmail();
-
-// The bell character on the console.
-void Beep(Console& console);
-// Discards every key typed ahead.
-void FlushKeyboard(Console& console);
 
 }  // namespace pv

@@ -1,4 +1,5 @@
-// What every console shares: the end of input, which ends the run.
+// What every console shares: the end of input, which ends the run, the bell
+// and the failure report.
 #include "console/console.h"
 
 #include "common/exit_handler.h"
@@ -11,6 +12,20 @@ void Console::EndOfInput() {
     endOfInput_ = nullptr;
     if (action) action();
     EndProgram(0);
+}
+
+void Console::WriteFailureReport(std::span<const ShortText> lines) {
+    Beep(*this);
+    for (const ShortText& line : lines)
+        WriteLine(line);
+}
+
+void Beep(Console& console) {
+    console.Write('\a');
+}
+
+void FlushKeyboard(Console& console) {
+    console.FlushKeys();
 }
 
 }  // namespace pv

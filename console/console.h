@@ -4,7 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
+
+#include "common/exit_handler.h"
+#include "common/short_text.h"
 
 namespace pv {
 
@@ -23,7 +27,7 @@ struct CursorShape {
     int end = 7;
 };
 
-class Console {
+class Console : public ExitConsole {
   public:
     virtual ~Console() = default;
 
@@ -73,9 +77,11 @@ class Console {
     // Text columns of the current mode.
     virtual int ColumnCount() = 0;
     // Everything written so far reaches the user.
-    virtual void Flush() = 0;
+    void Flush() override = 0;
     // Puts the terminal back the way it was found; the console is not used afterwards.
-    virtual void Restore() = 0;
+    void Restore() override = 0;
+    // The bell, then each line.
+    void WriteFailureReport(std::span<const ShortText> lines) final;
 
     // What happens when a key is awaited after standard input has ended. The
     // solver ends the run as a confirmed abort would.
@@ -87,5 +93,10 @@ class Console {
   private:
     std::function<void()> endOfInput_;
 };
+
+// The bell character on the console.
+void Beep(Console& console);
+// Discards every key typed ahead.
+void FlushKeyboard(Console& console);
 
 }  // namespace pv

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "common/clock.h"
 #include "common/exit_handler.h"
+#include "console/clock_lines.h"
 #include "console/console.h"
 
 namespace pv {
@@ -223,15 +223,6 @@ void ConfirmAbort(Console& console, Real programStartTime, bool& abortRequested)
         EndProgram(0);
     }
     if (key == Key::Extended) console.ReadKey();  // an extended key is read whole
-}
-
-void WriteClosingLines(Console& console, Real programStartTime) {
-    console.Write(" ");
-    WriteDateLine(console);
-    console.WriteLineEnd();
-    console.Write(" ");
-    WriteElapsed(console, programStartTime);
-    console.WriteLineEnd();
 }
 
 }  // namespace pv

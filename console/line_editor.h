@@ -21,8 +21,4 @@ void EDREABLN(Console& console, const ShortText& prompt, const ShortText& recall
 // ELAPSED lines, exit code 0) when the user confirms with TAB.
 void ConfirmAbort(Console& console, Real programStartTime, bool& abortRequested);
 
-// The closing lines of a run: a blank and the DATE line, a blank and the
-// ELAPSED line. Shared by the confirmed abort, the end of input and the solver's closing.
-void WriteClosingLines(Console& console, Real programStartTime);
-
 }  // namespace pv

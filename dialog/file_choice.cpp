@@ -10,6 +10,7 @@
 #include "common/short_text.h"
 #include "console/console.h"
 #include "console/directory_screen.h"
+#include "console/file_name_check.h"
 #include "console/line_editor.h"
 #include "dialog/help_texts.h"
 #include "dialog/questions.h"

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/short_text.h"
 #include "common/text_files.h"
+#include "console/clock_lines.h"
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "console/screen.h"

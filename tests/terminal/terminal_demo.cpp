@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "common/exit_handler.h"
 #include "common/numbers.h"
+#include "console/clock_lines.h"
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "console/screen.h"

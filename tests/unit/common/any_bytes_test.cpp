@@ -15,7 +15,6 @@
 #include "common/numbers.h"
 #include "common/short_text.h"
 #include "common/text_files.h"
-#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {
@@ -46,13 +45,14 @@ TEST_F(AnyBytes, ParseNumberIsZeroWhenRefused) {
     }
 }
 
-TEST_F(AnyBytes, CheckFileNameWritesOneLineExactlyWhenItRefuses) {
+TEST_F(AnyBytes, FileNameComplaintIsOneOfTheDesignedLines) {
     for (int i = 0; i < 5000; ++i) {
         const std::string name = Text(30);
-        ScriptedConsole console;
-        const bool accepted = CheckFileName(console, name);
-        EXPECT_EQ(console.Transcript().empty(), accepted) << name;
-        EXPECT_TRUE(accepted || console.Transcript().back() == '\n') << name;
+        const ShortText complaint = FileNameComplaint(name);
+        EXPECT_TRUE(complaint.empty() || complaint == "NO FILENAME" ||
+                    complaint.starts_with("CHARACTER ") || complaint.starts_with("EXTENSION ") ||
+                    complaint.starts_with("FILENAME "))
+            << name;
         SplitPath(FullPath(name));
         IsDeviceName(name);
         SystemPath(name);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/scripted_console.h"
-
 namespace pv {
 namespace {
 
@@ -54,13 +52,11 @@ TEST_F(PinnedClock, TimeTextAndSeconds) {
     EXPECT_EQ(ClockSeconds(), 0);
 }
 
-TEST_F(PinnedClock, DateLineOnTheConsole) {
+TEST_F(PinnedClock, DateAndTimeOfOneReading) {
     ClockReading r = On(6, 20, 11, 1993);
     r.hour = 9, r.minute = 5, r.second = 7;
     Pin(r);
-    ScriptedConsole console;
-    WriteDateLine(console);
-    EXPECT_EQ(console.Transcript(), "DATE: Sat-20-November-1993 09:05:07");
+    EXPECT_EQ(DateTimeText(), "Sat-20-November-1993 09:05:07");
 }
 
 TEST(ElapsedText, FromStartToNow) {
@@ -84,13 +80,6 @@ TEST(ElapsedText, FromStartToNow) {
     for (const Case& c : cases) {
         EXPECT_EQ(ElapsedText(c.start, c.now), c.text) << c.start << " -> " << c.now;
     }
-}
-
-TEST_F(PinnedClock, ElapsedLineOnTheConsole) {
-    Pin(At(0, 0, 10, 0));
-    ScriptedConsole console;
-    WriteElapsed(console, 86390.0);
-    EXPECT_EQ(console.Transcript(), "ELAPSED: 00:00:20.00");
 }
 
 TEST(SystemClock, ReadsAPlausibleLocalTime) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "tests/support/scripted_console.h"
 
@@ -117,21 +118,17 @@ TEST(RunTimeMessage, WholeTableAndTheRest) {
     }
 }
 
-TEST(WriteFailureReport, LinesOnTheConsole) {
-    ScriptedConsole console;
-    WriteFailureReport(console, 205, 0x0A1F03C2);
-    EXPECT_EQ(console.BeepCount(), 1);
-    EXPECT_EQ(console.Transcript(),
-              "\a\n"
-              "A runtime error number 205 has occurred\n"
-              "Floating point overflow\n"
-              "The error address is $0A1F:$03C2\n"
-              "\n"
-              "Please report this unexpected error\n"
-              "with the data that caused the error\n"
-              // the 40-column screen wraps the e-mail line
-              "by email to prof Ivo Marten ivo.marten@e\nxample.org\n"
-              "\n");
+TEST(FailureReportLines, CodeMessageAndAddressHalves) {
+    const std::vector<ShortText> expected = {"",
+                                             "A runtime error number 205 has occurred",
+                                             "Floating point overflow",
+                                             "The error address is $0A1F:$03C2",
+                                             "",
+                                             "Please report this unexpected error",
+                                             "with the data that caused the error",
+                                             "by email to prof Ivo Marten ivo.marten@example.org",
+                                             ""};
+    EXPECT_EQ(FailureReportLines(205, 0x0A1F03C2), expected);
 }
 
 using ExitHandlerDeathTest = ::testing::Test;

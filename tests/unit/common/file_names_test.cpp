@@ -10,25 +10,17 @@
 #include <string>
 
 #include "common/system.h"
-#include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {
 
 // The transcript without the breaks of the 40-column wrap (complaints are one line each).
-std::string Unwrapped(const ScriptedConsole& console) {
-    std::string text = console.Transcript();
-    const bool ended = !text.empty() && text.back() == '\n';
-    std::erase(text, '\n');
-    return ended ? text + "\n" : text;
-}
-
 struct NameCase {
     ShortText name;
     const char* complaint;  // empty: accepted
 };
 
-TEST(CheckFileName, EveryRuleInItsOrder) {
+TEST(FileNameComplaint, EveryRuleInItsOrder) {
     const NameCase cases[] = {
         {"", "NO FILENAME"},
         {"C:\\DATA\\", "NO FILENAME"},
@@ -82,28 +74,20 @@ TEST(CheckFileName, EveryRuleInItsOrder) {
         {"!#$%&'(", ""},
         {")-@_`{}~", ""},
     };
-    for (const NameCase& c : cases) {
-        ScriptedConsole console;
-        const bool accepted = CheckFileName(console, c.name);
-        const std::string complaint = c.complaint;
-        EXPECT_EQ(accepted, complaint.empty()) << c.name;
-        EXPECT_EQ(Unwrapped(console), complaint.empty() ? "" : complaint + "\n") << c.name;
-    }
+    for (const NameCase& c : cases)
+        EXPECT_EQ(FileNameComplaint(c.name), c.complaint) << c.name;
 }
 
-TEST(CheckFileName, RefusesEveryControlCodeAndTheListedCharacters) {
+TEST(FileNameComplaint, RefusesEveryControlCodeAndTheListedCharacters) {
     const std::string refused = std::string("\"*+,;<=>?[]^|") + '\x7F' + '\xFF' + ' ';
     for (int code = 0; code < 256; ++code) {
         const char c = static_cast<char>(code);
         const bool allowed = code > 32 && refused.find(c) == std::string::npos;
-        ScriptedConsole console;
         const ShortText name = ShortText("a") + c + "b";
-        EXPECT_EQ(CheckFileName(console, name), allowed) << code;
-        if (!allowed && c != '\n') {
-            EXPECT_EQ(Unwrapped(console),
-                      "CHARACTER " + std::string(1, c) + " NOT ALLOWED IN FILENAME " + name + "\n")
-                << code;
-        }
+        EXPECT_EQ(
+            FileNameComplaint(name),
+            allowed ? "" : "CHARACTER " + std::string(1, c) + " NOT ALLOWED IN FILENAME " + name)
+            << code;
     }
 }
 

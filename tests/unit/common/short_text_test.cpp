@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "tests/support/scripted_console.h"
-
 namespace pv {
 namespace {
 
@@ -119,15 +117,6 @@ TEST(SmallHelpers, MinIntHexWordShortAuthor) {
     EXPECT_EQ(AuthorName().size(), 10u);
     const ShortText email = AuthorEmail();
     EXPECT_NE(email.find("@example."), ShortText::npos);
-}
-
-TEST(ConsoleHelpers, BeepWritesTheBellAndFlushDiscardsKeys) {
-    ScriptedConsole console("ab");
-    Beep(console);
-    EXPECT_EQ(console.BeepCount(), 1);
-    EXPECT_EQ(console.Transcript(), "\a");
-    FlushKeyboard(console);
-    EXPECT_EQ(console.FlushCount(), 1);
 }
 
 }  // namespace

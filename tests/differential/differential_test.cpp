@@ -8,6 +8,7 @@
 
 #include "glpsol.h"
 #include "random_lp.h"
+#include "tests/support/scratch_folder.h"
 
 namespace pv::testing {
 namespace {
@@ -88,7 +89,8 @@ TEST(Differential, EngineAgreesWithGlpsol) {
     constexpr uint64_t Problems = 400;
     constexpr Real Finest = 5E-11;
     constexpr Real Default = 5E-6;
-    const std::string stem = ::testing::TempDir() + "pv_differential_" + std::to_string(getpid());
+    const ScratchFolder scratch("pv_differential");
+    const std::string stem = scratch.File("case");
     int counts[4] = {};
     for (uint64_t seed = 1; seed <= Problems; ++seed) {
         const LpShape shape = ShapeOf(seed);

@@ -37,6 +37,7 @@
 #include "reports/solution_report.h"
 #include "tests/differential/glpsol.h"
 #include "tests/differential/random_lp.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/unit/solver/report_fixture.h"
 
 namespace pv {
@@ -332,7 +333,8 @@ void CheckLimitsBySolvingAgain(const LpSpec& lp) {
 }
 
 TEST(RangesAgainstGlpk, SeededProblems) {
-    const std::string stem = ::testing::TempDir() + "ranges_case";
+    const testing::ScratchFolder scratch("pv_ranges");
+    const std::string stem = scratch.File("case");
     int compared = 0, pricesOnly = 0;
     for (int k = 0; k < ProblemCount; ++k) {
         const LpSpec lp = RandomProblem(20261212 + static_cast<uint64_t>(k));
@@ -347,8 +349,6 @@ TEST(RangesAgainstGlpk, SeededProblems) {
         }
         if (HasFailure()) break;
     }
-    std::remove((stem + ".lp").c_str());
-    std::remove((stem + ".txt").c_str());
     std::cout << "ranges compared with glpsol on " << compared << " of " << ProblemCount
               << " problems, prices alone on " << pricesOnly
               << " more with a negative right-hand side\n";

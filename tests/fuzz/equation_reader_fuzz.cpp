@@ -14,6 +14,7 @@
 #include "dialog/equation_reader.h"
 #include "dialog/run_settings.h"
 #include "engine/problem_store.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 
 namespace {
@@ -21,7 +22,8 @@ namespace {
 struct ProgramEnded {};
 
 const std::string& InputPath() {
-    static const std::string path = "/tmp/pv_fuzz_reader_" + std::to_string(getpid()) + ".equ";
+    static const pv::testing::ScratchFolder scratch("pv_fuzz_reader");
+    static const std::string path = scratch.File("input.equ");
     return path;
 }
 

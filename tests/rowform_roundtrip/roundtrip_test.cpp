@@ -15,6 +15,7 @@
 #include "rowform/mps_reader.h"
 #include "tests/differential/glpsol.h"
 #include "tests/differential/random_lp.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 
 namespace pv::testing {
@@ -144,7 +145,8 @@ Outcome SolverOnEquationText(const std::string& equPath, bool minimize) {
 
 TEST(RowformRoundTrip, SolverAgreesWithGlpsolOnTheMpsText) {
     constexpr uint64_t Problems = 150;
-    const std::string stem = ::testing::TempDir() + "rowform_roundtrip_" + std::to_string(getpid());
+    const ScratchFolder scratch("pv_roundtrip");
+    const std::string stem = scratch.File("case");
     const std::string mpsPath = stem + ".mps";
     const std::string equPath = stem + ".equ";
     for (uint64_t seed = 1; seed <= Problems; ++seed) {
@@ -162,8 +164,6 @@ TEST(RowformRoundTrip, SolverAgreesWithGlpsolOnTheMpsText) {
                 << "seed " << seed << ": " << ours.objective << " against " << peer.objective;
         }
     }
-    std::remove(mpsPath.c_str());
-    std::remove(equPath.c_str());
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 // Seeded random bytes through every text entry point: nothing crashes or hangs,
 // and each result keeps its promise.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -15,6 +13,7 @@
 #include "common/numbers.h"
 #include "common/short_text.h"
 #include "common/text_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace pv {
 namespace {
@@ -90,8 +89,8 @@ TEST_F(AnyBytes, FormattersTakeAnyDouble) {
 }
 
 TEST_F(AnyBytes, TextReaderLinesNeverExceed255) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("pv_any_" + std::to_string(getpid()))).string();
+    const testing::ScratchFolder scratch("pv_any");
+    const std::string path = scratch.File("any.equ");
     for (int i = 0; i < 200; ++i) {
         std::string content = Text(3000);
         if (i % 10 == 0) content += std::string(1000, '\xC3');
@@ -105,7 +104,6 @@ TEST_F(AnyBytes, TextReaderLinesNeverExceed255) {
             ASSERT_LE(++lines, content.size() + 1);
         }
     }
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/stream_console.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 
 namespace pv {
@@ -111,17 +112,14 @@ TEST(ConverterDriver, OverwriteQuestionTakesOneLetterAnswers) {
 
 // A named pipe is there without waiting for a writer, and a directory is not a file.
 TEST(ConverterDriver, FileOpensWithoutWaiting) {
-    const std::string directory = ::testing::TempDir() + "rowform_file_opens";
-    mkdir(directory.c_str(), 0700);
-    const std::string pipe = directory + "/pipe.equ";
-    unlink(pipe.c_str());
+    const testing::ScratchFolder scratch("pv_opens");
+    const std::string& directory = scratch.Path();
+    const std::string pipe = scratch.File("pipe.equ");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(FileOpens(pipe), 0);
     EXPECT_EQ(FileOpens(directory), 5);
     EXPECT_EQ(FileOpens(directory + "/missing.mps"), 2);
     EXPECT_EQ(FileOpens(directory + "/missing/x.mps"), 3);
-    unlink(pipe.c_str());
-    rmdir(directory.c_str());
 }
 
 // A file that is there but may not be read is not called a directory.

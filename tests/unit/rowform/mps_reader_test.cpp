@@ -10,6 +10,7 @@
 #include "common/text_files.h"
 #include "console/stream_console.h"
 #include "format/number_text.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 #include "tests/unit/rowform/mps_text.h"
 
@@ -230,7 +231,8 @@ TEST(MpsReader, ClearEmptiesCountsAndValues) {
 }
 
 TEST(MpsReaderDeathTest, RefusedLineEndsTheRunWithExitCodeZero) {
-    const std::string path = ::testing::TempDir() + "rowform_refused.mps";
+    const testing::ScratchFolder scratch("pv_mps");
+    const std::string path = scratch.File("refused.mps");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fputs("ROWS\r\n L R1\r\n Q R2 * odd\r\n", file);
     std::fclose(file);

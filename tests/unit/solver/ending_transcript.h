@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 
 namespace pv::testing {
@@ -42,8 +43,8 @@ inline std::string FileText(const std::string& path) {
 // program with exit code 0. Returns the console transcript of that run.
 inline std::string EndingTranscript(const std::function<void(ScriptedConsole&)>& body,
                                     const std::string& keys = {}) {
-    TranscriptPath() = ::testing::TempDir() + "pv_ending_" + std::to_string(getpid()) + ".txt";
-    std::remove(TranscriptPath().c_str());
+    const ScratchFolder scratch("pv_ending");
+    TranscriptPath() = scratch.File("transcript.txt");
     EXPECT_EXIT(
         {
             ScriptedConsole console(keys);
@@ -52,9 +53,7 @@ inline std::string EndingTranscript(const std::function<void(ScriptedConsole&)>&
             body(console);
         },
         ::testing::ExitedWithCode(0), "");
-    std::string transcript = FileText(TranscriptPath());
-    std::remove(TranscriptPath().c_str());
-    return transcript;
+    return FileText(TranscriptPath());
 }
 
 }  // namespace pv::testing

@@ -15,6 +15,7 @@
 #include "dialog/run_settings.h"
 #include "ending_transcript.h"
 #include "engine/problem_store.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 
 namespace pv {
@@ -76,12 +77,8 @@ long Bells(const std::string& transcript) {
 
 class EquationReaderTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-
     const std::string& WriteInput(const std::string& text) {
-        path_ = ::testing::TempDir() + "pv_reader_" + std::to_string(getpid()) + ".equ";
+        path_ = scratch_.File("problem.equ");
         std::ofstream(path_, std::ios::binary) << text;
         return path_;
     }
@@ -129,6 +126,7 @@ class EquationReaderTest : public ::testing::Test {
         return 0;
     }
 
+    testing::ScratchFolder scratch_{"pv_reader"};
     std::string path_;
     ScriptedConsole console_;
     RunSettings run_;

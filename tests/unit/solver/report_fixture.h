@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "engine/solve_state.h"
 #include "engine/tableau_setup.h"
 #include "reports/report_output.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 #include "tests/unit/solver/lp_fixture.h"
 
@@ -33,19 +35,13 @@ struct ReportHarness {
         settings.RunStamp = "Sat-20-November-1993 14:05:09";
         settings.InputName = "/work/prob.equ";
         if (toFile) {
-            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            for (char& c : name) {
-                if (c == '/') c = '_';
-            }
-            path = ::testing::TempDir() + "report_" + name + ".txt";
+            scratch.emplace("pv_report");
+            path = scratch->File("report.txt");
             settings.OutputName = path;
             settings.ReportFile.Create(path);
         } else {
             settings.OutputName = "con";
         }
-    }
-    ~ReportHarness() {
-        if (!path.empty()) std::remove(path.c_str());
     }
     ReportHarness(const ReportHarness&) = delete;
     ReportHarness& operator=(const ReportHarness&) = delete;
@@ -77,6 +73,7 @@ struct ReportHarness {
     RunSettings run;
     ReportContext context{console, settings, run};
     SolveState state;
+    std::optional<ScratchFolder> scratch;  // only for a report file
     std::string path;
 };
 

@@ -10,6 +10,7 @@
 
 #include "common/file_names.h"
 #include "dialog/run_settings.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 
 namespace pv {
@@ -127,19 +128,18 @@ std::string ReadFile(const std::string& path) {
 
 struct FileLayer {
     FileLayer() {
-        path = ::testing::TempDir() + "report_output_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+        path = scratch.File("report.txt");
         settings.OutputToFile = true;
         settings.OutputName = path;
         settings.RunStamp = "Sat-20-November-1993 14:05:09";
         settings.InputName = "/work/examples/demo.equ";
         EXPECT_EQ(settings.ReportFile.Create(path), 0);
     }
-    ~FileLayer() { std::remove(path.c_str()); }
     std::string Text() {
         settings.ReportFile.Close();
         return ReadFile(path);
     }
+    testing::ScratchFolder scratch{"pv_report"};
     std::string path;
     ScriptedConsole console;
     ReportSettings settings;
@@ -214,9 +214,10 @@ TEST(ReportOutput, PageWaitsForAPrinterThatIsNotReady) {
 
 TEST(ReportOutputDeathTest, FailedWriteEndsTheProgram) {
     // /dev/full takes nothing: the first write that reaches it fails.
+    // Made here, not in the child, so that its folder goes away with the test.
+    FileLayer layer;
     EXPECT_EXIT(
         {
-            FileLayer layer;
             layer.settings.ReportFile.Create("/dev/full");
             for (int k = 0; k < 100000; ++k) {
                 WriteReportField(layer.report, false, static_cast<int16_t>(k % 3 + 1),

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "lp_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace pv::testing {
 namespace {
@@ -183,7 +184,8 @@ TEST(Simplex, ARayIsUnboundedOnlyWhenNoExtraColumnStaysAboveZero) {
         {"an Extra column below the zero criterion", "Extra1", 4E-6, 0, true},
         {"an Extra column above it, first and last asked for", "Extra1", 6E-6, 2, false},
     };
-    const std::string path = ::testing::TempDir() + "simplex_ray.txt";
+    const testing::ScratchFolder scratch("pv_simplex");
+    const std::string path = scratch.File("ray.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto s = std::make_unique<ProblemStore>();
@@ -214,7 +216,6 @@ TEST(Simplex, ARayIsUnboundedOnlyWhenNoExtraColumnStaysAboveZero) {
                   c.unbounded ? "  *** UNBOUNDED MAXIMUM (IN TABLEAU 7) ***\r\n" : "");
         EXPECT_EQ(report.console.Transcript(), c.unbounded ? "FOUND AN UNBOUNDED MAXIMUM\n" : "");
     }
-    std::remove(path.c_str());
 }
 
 // The exit handler's report goes to standard output; the child sends it to

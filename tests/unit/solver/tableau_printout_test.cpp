@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "lp_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace pv::testing {
 namespace {
@@ -68,7 +69,8 @@ class TableauGolden : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(TableauGolden, PrintoutMatchesTheStoredFile) {
     const GoldenCase c = GoldenCases()[GetParam()];
-    const std::string path = ::testing::TempDir() + "tableau_" + c.file;
+    const testing::ScratchFolder scratch("pv_tableau");
+    const std::string path = scratch.File(c.file);
     ScreenReport report;
     report.settings.OutputToFile = true;
     report.settings.OutputName = path;
@@ -84,7 +86,6 @@ TEST_P(TableauGolden, PrintoutMatchesTheStoredFile) {
     SolvePrinting(report.context, *store, state, c.choice);
     ASSERT_EQ(report.settings.ReportFile.Close(), 0);
     const std::string text = ReadFile(path);
-    std::remove(path.c_str());
 
     const std::string golden = std::string(PV_TEST_DATA) + "/simplex/" + c.file;
     if (std::getenv("PV_UPDATE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << text;

@@ -7,7 +7,7 @@ rowform=$1
 demo=$2
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
-source "$(dirname "$0")/../terminal/tmux_helpers.sh"
+source "$(dirname "$0")/../support/tmux_helpers.sh"
 
 cp "$demo" "$tmux_work/demo.mps"
 {

@@ -6,7 +6,7 @@ set -u
 demo=$1
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
-source "$(dirname "$0")/tmux_helpers.sh"
+source "$(dirname "$0")/../support/tmux_helpers.sh"
 
 # The program runs inside a shell that notes the terminal settings before and after.
 # ncurses keeps some memory to the end by design: no leak report on the screen.

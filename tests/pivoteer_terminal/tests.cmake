@@ -1,6 +1,6 @@
 # The solver's demo session on a real terminal under tmux.
 add_test(NAME pivoteer_demo_tmux
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/terminal/pivoteer_demo.sh $<TARGET_FILE:pivoteer>
-                 ${CMAKE_SOURCE_DIR})
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pivoteer_terminal/demo_session.sh
+                 $<TARGET_FILE:pivoteer> ${CMAKE_SOURCE_DIR})
 # 77: tmux is not installed (./test installs it).
 set_tests_properties(pivoteer_demo_tmux PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)

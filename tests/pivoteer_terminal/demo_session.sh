@@ -6,7 +6,7 @@ pivoteer=$1
 source_dir=$2
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
-source "$(dirname "$0")/tmux_helpers.sh"
+source "$(dirname "$0")/../support/tmux_helpers.sh"
 work=$tmux_work
 TMUX_CHECK_NAME="demo session"
 

@@ -32,6 +32,13 @@ void InstallExitHandler();
 // that goes away before the program ends must be taken back with nullptr.
 void SetExitConsole(ExitConsole* console);
 
+// Thrown where the user ends the run deep inside a dialogue (a confirmed
+// abort, the end of piped-in input, a prompt that does not fit), after the
+// closing lines are written; the driver catches it and ends the program.
+struct RunEnded {
+    int exitCode = 0;
+};
+
 // Ends the program with the exit code; the handler runs.
 [[noreturn]] void EndProgram(int exitCode = 0);
 

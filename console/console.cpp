@@ -11,7 +11,7 @@ void Console::EndOfInput() {
     std::function<void()> action = std::move(endOfInput_);
     endOfInput_ = nullptr;
     if (action) action();
-    EndProgram(0);
+    throw RunEnded{};
 }
 
 void Console::WriteFailureReport(std::span<const ShortText> lines) {

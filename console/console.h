@@ -83,8 +83,9 @@ class Console : public ExitConsole {
     // The bell, then each line.
     void WriteFailureReport(std::span<const ShortText> lines) final;
 
-    // What happens when a key is awaited after standard input has ended. The
-    // solver ends the run as a confirmed abort would.
+    // What happens when a key is awaited after standard input has ended; then
+    // the run ends (RunEnded is thrown to the driver). The solver writes the
+    // closing lines of a confirmed abort.
     void SetEndOfInputAction(std::function<void()> action) { endOfInput_ = std::move(action); }
 
   protected:

@@ -12,7 +12,7 @@
 #include "common/file_names.h"
 #include "common/system.h"
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "console/prompt.h"
 
 namespace pv {
 
@@ -79,13 +79,8 @@ ShortText ReadPattern(Console& console, const ColorRoles& colors, int width, Rea
     NormalColors(console, colors);
     console.WriteLine("to return)");
 
-    ShortText answer;
-    bool abortRequested = false;
-    for (;;) {
-        EDREABLN(console, "? ", patternRecall, width, answer, abortRequested);
-        if (!abortRequested) break;
-        ConfirmAbort(console, programStartTime, abortRequested);
-    }
+    const ShortText answer = AskAnswer(console, programStartTime,
+                                       {.prompt = "? ", .recall = patternRecall, .width = width});
     if (!answer.empty() && answer != "0") patternRecall = answer;
 
     // The letters keep their case: the directory part is a Linux path, where

@@ -1,10 +1,8 @@
-// The line editor behind every prompt, and the confirmation of a Ctrl-C abort.
+// The line editor behind every prompt.
 #include "console/line_editor.h"
 
 #include <string>
 
-#include "common/exit_handler.h"
-#include "console/clock_lines.h"
 #include "console/console.h"
 
 namespace pv {
@@ -126,16 +124,15 @@ struct EditLine {
     }
 
     // Returns false once the call is over (Enter or Ctrl-C).
-    bool HandleKey(int key, ShortText& result, bool& abortRequested) {
+    bool HandleKey(int key, EditedLine& result) {
         switch (key) {
             case Key::Enter:
                 console.WriteLineEnd();
-                result = text;
+                result = {text, LineEnding::Entered};
                 console.SetCursorShape(entryShape);
                 return false;
             case Key::CtrlC:
-                result.clear();
-                abortRequested = true;
+                result = {{}, LineEnding::CtrlC};
                 console.SetCursorShape(entryShape);
                 return false;
             case Key::BackSpace:
@@ -159,15 +156,16 @@ struct EditLine {
     }
 };
 
-[[noreturn]] void LengthFailure(Console& console, std::string_view reason) {
+EditedLine LengthFailure(Console& console, std::string_view reason) {
+    // The designed message names the editor by its old name.
     console.WriteLine("Out of range error during EDREABLN");
     console.WriteLine(reason);
     Beep(console);
-    EndProgram(0);
+    return {{}, LineEnding::OutOfRange};
 }
 
-void RunEditor(Console& console, const ShortText& prompt, const ShortText& recall,
-               const ShortText& defaultText, int width, ShortText& result, bool& abortRequested) {
+EditedLine RunEditor(Console& console, const ShortText& prompt, const ShortText& recall,
+                     const ShortText& defaultText, int width) {
     const int startColumn = static_cast<int>(prompt.size()) + 1;
     EditLine line{.console = console,
                   .prompt = prompt,
@@ -186,43 +184,28 @@ void RunEditor(Console& console, const ShortText& prompt, const ShortText& recal
     console.MoveToColumn(startColumn);
     console.WaitForKey();
 
+    EditedLine result;
     do {
         console.MoveToColumn(line.cursorColumn);
-    } while (line.HandleKey(console.ReadKey(), result, abortRequested));
+    } while (line.HandleKey(console.ReadKey(), result));
+    return result;
 }
 
 }  // namespace
 
-void EDREABLN(Console& console, const ShortText& prompt, const ShortText& recall,
-              const ShortText& defaultText, int width, ShortText& result, bool& abortRequested) {
-    abortRequested = false;
+EditedLine ReadEditedLine(Console& console, const ShortText& prompt, const ShortText& recall,
+                          const ShortText& defaultText, int width) {
     if (static_cast<int>(prompt.size() + 1 + defaultText.size()) > width) {
-        LengthFailure(console, "Prompt + default too long");
+        return LengthFailure(console, "Prompt + default too long");
     }
-    RunEditor(console, prompt, recall, defaultText, width, result, abortRequested);
+    return RunEditor(console, prompt, recall, defaultText, width);
 }
 
-void EDREABLN(Console& console, const ShortText& prompt, const ShortText& recall, int width,
-              ShortText& result, bool& abortRequested) {
-    abortRequested = false;
-    if (static_cast<int>(prompt.size() + 1) > width) LengthFailure(console, "Prompt too long");
-    RunEditor(console, prompt, recall, ShortText{}, width, result, abortRequested);
-}
-
-void ConfirmAbort(Console& console, Real programStartTime, bool& abortRequested) {
-    abortRequested = false;
-    console.WriteLineEnd();
-    console.WriteLine("You requested program abort");
-    console.WriteLine("TAB to confirm, any other key to cancel");
-    FlushKeyboard(console);
-
-    console.WaitForKey();
-    const int key = console.ReadKey();
-    if (key == Key::Tab) {
-        WriteClosingLines(console, programStartTime);
-        EndProgram(0);
-    }
-    if (key == Key::Extended) console.ReadKey();  // an extended key is read whole
+EditedLine ReadEditedLine(Console& console, const ShortText& prompt, const ShortText& recall,
+                          int width) {
+    if (static_cast<int>(prompt.size() + 1) > width)
+        return LengthFailure(console, "Prompt too long");
+    return RunEditor(console, prompt, recall, ShortText{}, width);
 }
 
 }  // namespace pv

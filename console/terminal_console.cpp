@@ -474,7 +474,7 @@ std::unique_ptr<Console> OpenConsole() {
         if (result == TerminalConsole::OpenResult::TooSmall) {
             std::fputs("The terminal must be at least 40 x 25 characters.\n", stdout);
             std::fflush(stdout);
-            EndProgram(0);
+            return nullptr;
         }
     }
     // A terminal that curses does not know is used as a plain stream.

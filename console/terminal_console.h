@@ -13,7 +13,7 @@ std::unique_ptr<Console> OpenTerminalConsole();
 
 // The terminal console when standard input and output are both terminals,
 // else the stream console. A terminal that is too small gets one message and
-// the program ends with exit code 0.
+// no console: the program ends with exit code 0.
 std::unique_ptr<Console> OpenConsole();
 
 }  // namespace pv

@@ -11,7 +11,7 @@
 #include "common/numbers.h"
 #include "common/text_files.h"
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "console/prompt.h"
 #include "dialog/help_texts.h"
 #include "dialog/run_settings.h"
 #include "engine/name_index.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::size_t MaxLineLength = 132;
 constexpr std::size_t MaxRowLength = 4095;
-constexpr int PromptWidth = 39;
 // The name indexes stay under half full, so every search ends at an empty slot.
 constexpr std::size_t ColumnSlots = 512;
 constexpr std::size_t TermSlots = 256;
@@ -192,12 +191,8 @@ void ShowRowHelp(Reader& reader, bool isConstraint) {
 // One line typed at the keyboard; Ctrl-C asks for confirmation and, when the
 // user goes on, the same line is asked again.
 ShortText AskRowLine(Reader& reader, const ShortText& prompt, const ShortText& recall) {
-    ShortText line;
-    for (;;) {
-        EDREABLN(reader.console, prompt, recall, PromptWidth, line, reader.run.AbortRequested);
-        if (!reader.run.AbortRequested) return line;
-        ConfirmAbort(reader.console, reader.run.ProgramStartTime, reader.run.AbortRequested);
-    }
+    return AskAnswer(reader.console, reader.run.ProgramStartTime,
+                     {.prompt = prompt, .recall = recall});
 }
 
 // The line as the rules see it: no characters of code 32 or less, capitals,

@@ -35,7 +35,7 @@ struct EquationSource {
 // (capacities, NO CONSTRAINTS, NO OBJECTIVES, the combined-row limit) end the
 // program in either case. Keyboard rows use the line editor with the recall
 // lines of store.RowRecall; Ctrl-C runs the abort confirmation with
-// run.ProgramStartTime and run.AbortRequested; "?" shows the row help in
+// run.ProgramStartTime; "?" shows the row help in
 // run.Colors.
 
 // Fills ConstraintNames, Relations, Rhs, Tableau columns 1..ColumnCount,

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 #include "common/file_names.h"
@@ -11,7 +12,7 @@
 #include "console/console.h"
 #include "console/directory_screen.h"
 #include "console/file_name_check.h"
-#include "console/line_editor.h"
+#include "console/prompt.h"
 #include "dialog/help_texts.h"
 #include "dialog/questions.h"
 #include "dialog/run_settings.h"
@@ -20,20 +21,18 @@
 namespace pv {
 namespace {
 
-constexpr int PromptWidth = 39;
 constexpr int DirectoryPauseEntries = 45;
 
 // The input prompt until a name passes; the name as typed.
 ShortText AskInputName(Console& console, RunSettings& run) {
     for (;;) {
-        ShortText answer;
-        EDREABLN(console, "INPUT FILE NAME? ", run.InputRecallName, run.InputDefaultName,
-                 PromptWidth, answer, run.AbortRequested);
-        run.InputDefaultName.clear();
-        if (run.AbortRequested) {
-            ConfirmAbort(console, run.ProgramStartTime, run.AbortRequested);
-            continue;
-        }
+        const std::optional<ShortText> read = ReadAnswer(console, run.ProgramStartTime,
+                                                         {.prompt = "INPUT FILE NAME? ",
+                                                          .recall = run.InputRecallName,
+                                                          .defaultText = run.InputDefaultName});
+        run.InputDefaultName.clear();  // offered once
+        if (!read) continue;
+        const ShortText& answer = *read;
         if (answer == "?") {
             WriteHelp(console, run.Colors, HelpTopic::InputFileName);
             continue;
@@ -61,12 +60,13 @@ ShortText AskOutputName(Console& console, RunSettings& run) {
     for (;;) {
         const ShortText& recall =
             run.OutputRecallName.empty() ? run.InputRecallName : run.OutputRecallName;
-        ShortText answer;
-        EDREABLN(console, "OUTPUT FILE NAME? ", recall, run.OutputDefaultName, PromptWidth, answer,
-                 run.AbortRequested);
+        // A cancelled abort gives the empty answer: the report goes to the screen.
+        ShortText answer = ReadAnswer(console, run.ProgramStartTime,
+                                      {.prompt = "OUTPUT FILE NAME? ",
+                                       .recall = recall,
+                                       .defaultText = run.OutputDefaultName})
+                               .value_or(ShortText());
         run.OutputDefaultName.clear();
-        // A cancelled abort keeps the empty answer: the report goes to the screen.
-        if (run.AbortRequested) ConfirmAbort(console, run.ProgramStartTime, run.AbortRequested);
         if (answer == "?") {
             WriteHelp(console, run.Colors, HelpTopic::OutputFileName);
             continue;
@@ -97,15 +97,8 @@ bool IsCharacterDevice(const ShortText& name) {
 }
 
 bool ChooseInput(Console& console, RunSettings& run) {
-    for (;;) {
-        const YesNoAnswer answer =
-            AskYesNo(console, run, "INPUT FROM FILE", run.InputFromFile ? 'Y' : 'N');
-        if (!answer.helpRequested) {
-            run.InputFromFile = answer.yes;
-            break;
-        }
-        WriteHelp(console, run.Colors, HelpTopic::InputFromFile);
-    }
+    run.InputFromFile = AskYesNoHelped(console, run, "INPUT FROM FILE",
+                                       run.InputFromFile ? 'Y' : 'N', HelpTopic::InputFromFile);
     if (!run.InputFromFile) return true;
 
     run.InputName = FullPath(AskInputName(console, run));

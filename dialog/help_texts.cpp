@@ -172,13 +172,10 @@ void WriteHelp(Console& console, const ColorRoles& colors, HelpTopic topic) {
             console.SetTextColor(colors.HelpText);
             WriteLines(console, StatisticsSecondHalf);
             break;
+        case HelpTopic::SelfExplanatory:
+            console.WriteLine("The item is self-explanatory.");
+            break;
     }
-    console.SetTextColor(colors.NormalText);
-}
-
-void WriteSelfExplanatory(Console& console, const ColorRoles& colors) {
-    console.SetTextColor(colors.HelpText);
-    console.WriteLine("The item is self-explanatory.");
     console.SetTextColor(colors.NormalText);
 }
 

@@ -17,14 +17,12 @@ enum class HelpTopic {
     LeftMargin,
     Tableaux,
     Statistics,
+    SelfExplanatory,  // the questions whose meaning is plain from the question itself
 };
 
 // Writes the help text in the help colour and sets the normal text colour again.
 // The statistics text waits for a key between its two halves.
 void WriteHelp(Console& console, const ColorRoles& colors, HelpTopic topic);
-
-// The answer of the questions whose meaning is plain from the question itself.
-void WriteSelfExplanatory(Console& console, const ColorRoles& colors);
 
 // "Line editing: Keys ..." in the edit-keys colour, the last line of the prompt helps.
 void WriteEditKeysLine(Console& console, const ColorRoles& colors);

@@ -7,24 +7,17 @@
 
 #include "common/short_text.h"
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "console/prompt.h"
 #include "dialog/help_texts.h"
 #include "dialog/run_settings.h"
 
 namespace pv {
 namespace {
 
-constexpr int PromptWidth = 39;
-
-// One answer through the line editor; a cancelled Ctrl-C asks again.
-ShortText AskLine(Console& console, RunSettings& run, const ShortText& prompt,
+ShortText AskLine(Console& console, const RunSettings& run, const ShortText& prompt,
                   const ShortText& recall) {
-    for (;;) {
-        ShortText answer;
-        EDREABLN(console, prompt, recall, ShortText(), PromptWidth, answer, run.AbortRequested);
-        if (!run.AbortRequested) return answer;
-        ConfirmAbort(console, run.ProgramStartTime, run.AbortRequested);
-    }
+    return AskAnswer(console, run.ProgramStartTime,
+                     {.prompt = prompt, .recall = recall, .defaultText = ShortText()});
 }
 
 const char* YesNoSuffix(char upperDefault) {
@@ -90,12 +83,10 @@ YesNoAnswer AskYesNo(Console& console, RunSettings& run, const ShortText& questi
 }
 
 bool AskYesNoHelped(Console& console, RunSettings& run, const ShortText& question,
-                    char defaultAnswer) {
-    for (;;) {
-        const std::optional<bool> answer = YesNoLoop(console, run, question, defaultAnswer);
-        if (answer) return *answer;
-        WriteSelfExplanatory(console, run.Colors);
-    }
+                    char defaultAnswer, HelpTopic help) {
+    return AskUntilAnswered([&] { return AskYesNo(console, run, question, defaultAnswer); },
+                            [&] { WriteHelp(console, run.Colors, help); })
+        .yes;
 }
 
 IntegerAnswer AskInteger(Console& console, RunSettings& run, const ShortText& question,
@@ -146,10 +137,8 @@ void ContinuePause(Console& console, RunSettings& run, bool outputToFile, int16_
     lineCount = 0;
     if (outputToFile) return;
     FlushKeyboard(console);
-    ShortText ignored;
-    EDREABLN(console, "ENTER TO CONTINUE: ", ShortText(), ShortText(), PromptWidth, ignored,
-             run.AbortRequested);
-    if (run.AbortRequested) ConfirmAbort(console, run.ProgramStartTime, run.AbortRequested);
+    // A cancelled Ctrl-C continues as Enter would.
+    ReadAnswer(console, run.ProgramStartTime, {.prompt = "ENTER TO CONTINUE: ", .defaultText = ""});
 }
 
 }  // namespace pv

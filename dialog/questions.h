@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/short_text.h"
+#include "dialog/help_texts.h"
 
 namespace pv {
 
@@ -20,9 +21,10 @@ struct YesNoAnswer {
 // Default 'Y', 'N' or any other character for none.
 YesNoAnswer AskYesNo(Console& console, RunSettings& run, const ShortText& question,
                      char defaultAnswer);
-// Asks again after the help text until a yes or no is given.
+// Asks again after the help text until a yes or no is given; a question
+// without a help text of its own is "self-explanatory".
 bool AskYesNoHelped(Console& console, RunSettings& run, const ShortText& question,
-                    char defaultAnswer);
+                    char defaultAnswer, HelpTopic help = HelpTopic::SelfExplanatory);
 
 struct IntegerAnswer {
     int16_t value = 0;

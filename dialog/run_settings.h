@@ -22,7 +22,6 @@ struct RunSettings {
     ShortText InputName;
     ShortText InputRecallName, OutputRecallName, InputDefaultName, OutputDefaultName;
     ShortText IntegerRecall;
-    bool AbortRequested = false;
 };
 
 }  // namespace pv

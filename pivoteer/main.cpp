@@ -11,7 +11,7 @@
 #include "common/text_files.h"
 #include "console/clock_lines.h"
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "console/prompt.h"
 #include "console/screen.h"
 #include "console/terminal_console.h"
 #include "dialog/command_line.h"
@@ -54,23 +54,11 @@ void WriteInformationBox(Console& console, const ColorRoles& colors) {
     console.SetTextColor(colors.NormalText);
 }
 
-// Asks again after the help text of the question.
-bool AskHelpedYesNo(Console& console, RunSettings& run, const ShortText& question, char answer,
-                    HelpTopic help) {
-    for (;;) {
-        const YesNoAnswer reply = AskYesNo(console, run, question, answer);
-        if (!reply.helpRequested) return reply.yes;
-        WriteHelp(console, run.Colors, help);
-    }
-}
-
 int16_t AskLeftMargin(Console& console, RunSettings& run) {
-    for (;;) {
-        const IntegerAnswer reply =
-            AskInteger(console, run, "LEFT MARGIN (DEFAULT = 0)", 0, 20, "0");
-        if (!reply.helpRequested) return reply.value;
-        WriteHelp(console, run.Colors, HelpTopic::LeftMargin);
-    }
+    return AskUntilAnswered(
+               [&] { return AskInteger(console, run, "LEFT MARGIN (DEFAULT = 0)", 0, 20, "0"); },
+               [&] { WriteHelp(console, run.Colors, HelpTopic::LeftMargin); })
+        .value;
 }
 
 void WriteComputedTableau(Console& console, const SolveState& state) {
@@ -165,9 +153,9 @@ Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, Prob
     ReadProblem(console, run, store);
 
     if (store.LevelCount == 1) {
-        store.Minimize = !AskHelpedYesNo(console, run, "MAXIMIZE", 'Y', HelpTopic::Maximize);
+        store.Minimize = !AskYesNoHelped(console, run, "MAXIMIZE", 'Y', HelpTopic::Maximize);
     } else {
-        store.Minimize = AskHelpedYesNo(console, run, "MINIMIZE", 'Y', HelpTopic::Minimize);
+        store.Minimize = AskYesNoHelped(console, run, "MINIMIZE", 'Y', HelpTopic::Minimize);
     }
 
     while (!ChooseOutput(console, run, report)) {
@@ -177,7 +165,7 @@ Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, Prob
     report.FormfeedPages = false;
     if (report.OutputToFile) {
         report.FormfeedPages =
-            AskHelpedYesNo(console, run, "FORMFEED TO SEPARATE PAGES", 'N', HelpTopic::Formfeed);
+            AskYesNoHelped(console, run, "FORMFEED TO SEPARATE PAGES", 'N', HelpTopic::Formfeed);
         if (IsPrinterName(report.OutputName)) report.LeftMargin = AskLeftMargin(console, run);
     }
     report.RunStamp = DateText() + " " + TimeText();
@@ -206,37 +194,21 @@ Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, Prob
     return Next::Again;
 }
 
-[[noreturn]] void Closing(Console& console, const RunSettings& run) {
+void Closing(Console& console, const RunSettings& run) {
     WriteClosingLines(console, run.ProgramStartTime);
     for (int i = 0; i < 3; ++i)
         console.WriteLineEnd();
-    EndProgram(0);
 }
 
-}  // namespace
-}  // namespace pv
-
-int main(int argc, char** argv) {
-    using namespace pv;
-    InstallExitHandler();
-    RunSettings run;
-    run.ProgramStartTime = ClockSeconds();
-    const std::unique_ptr<Console> owned = OpenConsole();
-    Console& console = *owned;
-    SetExitConsole(&console);
-    // The end of a piped-in session ends the run as a confirmed abort would.
-    console.SetEndOfInputAction([&console, &run] {
-        if (console.CurrentColumn() > 1) console.WriteLineEnd();
-        WriteClosingLines(console, run.ProgramStartTime);
-        EndProgram(0);
-    });
+// The run from the command line to the closing lines.
+void Run(Console& console, RunSettings& run, const std::vector<ShortText>& parameters) {
     console.BreakCheckingOff();
     run.ProgramTitle = "Prof. " + AuthorName() + " " + run.ProgramTitle;
 
     console.SelectTextMode();
     NormalColors(console, run.Colors);
     console.ClearWindow();
-    ReadCommandLine(console, run, Parameters(argc, argv));
+    ReadCommandLine(console, run, parameters);
     run.InputDefaultName = run.InputRecallName;
     run.OutputDefaultName = run.OutputRecallName;
 
@@ -256,4 +228,29 @@ int main(int argc, char** argv) {
     while (RunProblem(console, run, report, *store) == Next::Again) {
     }
     Closing(console, run);
+}
+
+}  // namespace
+}  // namespace pv
+
+int main(int argc, char** argv) {
+    using namespace pv;
+    InstallExitHandler();
+    RunSettings run;
+    run.ProgramStartTime = ClockSeconds();
+    const std::unique_ptr<Console> owned = OpenConsole();
+    if (!owned) EndProgram(0);  // the terminal is too small; OpenConsole said so
+    Console& console = *owned;
+    SetExitConsole(&console);
+    // The end of a piped-in session ends the run as a confirmed abort would.
+    console.SetEndOfInputAction([&console, &run] {
+        if (console.CurrentColumn() > 1) console.WriteLineEnd();
+        WriteClosingLines(console, run.ProgramStartTime);
+    });
+    try {
+        Run(console, run, Parameters(argc, argv));
+    } catch (const RunEnded& ended) {
+        EndProgram(ended.exitCode);
+    }
+    EndProgram(0);
 }

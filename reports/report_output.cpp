@@ -7,7 +7,7 @@
 #include "common/exit_handler.h"
 #include "common/file_names.h"
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "console/prompt.h"
 #include "dialog/questions.h"
 #include "dialog/run_settings.h"
 
@@ -57,12 +57,8 @@ void WaitForPrinter(ReportContext& report) {
         Beep(console);
         console.WriteLine("PRINTER NOT READY");
         FlushKeyboard(console);
-        ShortText ignored;
         const ShortText prompt = ShortText("TO CONTINUE: PRESS ") + '\xAE' + '\xCD' + '\xBC';
-        EDREABLN(console, prompt, "", "", 39, ignored, report.run.AbortRequested);
-        if (report.run.AbortRequested) {
-            ConfirmAbort(console, report.run.ProgramStartTime, report.run.AbortRequested);
-        }
+        ReadAnswer(console, report.run.ProgramStartTime, {.prompt = prompt, .defaultText = ""});
     }
 }
 

@@ -101,11 +101,7 @@ void WriteMeasureLine(ReportContext& report, const char* label, Real value, bool
 }
 
 bool AskStatistics(ReportContext& report) {
-    for (;;) {
-        const YesNoAnswer answer = AskYesNo(report.console, report.run, "STATISTICS", 'Y');
-        if (!answer.helpRequested) return answer.yes;
-        WriteHelp(report.console, report.run.Colors, HelpTopic::Statistics);
-    }
+    return AskYesNoHelped(report.console, report.run, "STATISTICS", 'Y', HelpTopic::Statistics);
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ int main(int argc, char** argv) {
         parameters.push_back(
             pv::Short(pv::IsNonAsciiUtf8(argument) ? pv::Utf8ToCp437(argument) : argument));
     }
-    pv::RunConverter(console, parameters, programStartTime);
+    try {
+        pv::RunConverter(console, parameters, programStartTime);
+    } catch (const pv::RunEnded& ended) {
+        pv::EndProgram(ended.exitCode);
+    }
     // Ends through the exit handler while the console it restores still exists.
     pv::EndProgram(0);
 }

@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "console/clock_lines.h"
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "console/prompt.h"
 #include "console/screen.h"
 #include "console/terminal_console.h"
 
@@ -17,13 +17,7 @@ namespace {
 // Asks until an answer comes; Ctrl-C goes through the abort confirmation.
 pv::ShortText Ask(pv::Console& console, const pv::ShortText& prompt,
                   const pv::ShortText& defaultText, pv::Real start) {
-    for (;;) {
-        pv::ShortText answer;
-        bool abortRequested = false;
-        pv::EDREABLN(console, prompt, "", defaultText, 39, answer, abortRequested);
-        if (!abortRequested) return answer;
-        pv::ConfirmAbort(console, start, abortRequested);
-    }
+    return pv::AskAnswer(console, start, {.prompt = prompt, .defaultText = defaultText});
 }
 
 }  // namespace
@@ -32,6 +26,7 @@ int main() {
     pv::InstallExitHandler();
     const pv::Real start = pv::ClockSeconds();
     auto console = pv::OpenConsole();
+    if (!console) pv::EndProgram(0);
     console->SetEndOfInputAction([&] { pv::WriteClosingLines(*console, start); });
     const pv::ColorRoles colors;
 
@@ -42,15 +37,19 @@ int main() {
     pv::DrawStatusLine(*console, colors);
     pv::SetWorkWindow(*console);
 
-    for (;;) {
-        const pv::ShortText name = Ask(*console, "NAME: ", "con", start);
-        if (name == "END") break;
-        if (name == "FAIL") pv::RunTimeFailure(205);
-        console->WriteLine("ANSWER: " + name);
-        const pv::ParsedNumber rows = pv::ParseNumber(Ask(*console, "ROWS: ", "", start));
-        for (int row = 1; rows.valid && row <= static_cast<int>(rows.value); ++row)
-            console->WriteLine("ROW " + pv::IntText(row));
+    try {
+        for (;;) {
+            const pv::ShortText name = Ask(*console, "NAME: ", "con", start);
+            if (name == "END") break;
+            if (name == "FAIL") pv::RunTimeFailure(205);
+            console->WriteLine("ANSWER: " + name);
+            const pv::ParsedNumber rows = pv::ParseNumber(Ask(*console, "ROWS: ", "", start));
+            for (int row = 1; rows.valid && row <= static_cast<int>(rows.value); ++row)
+                console->WriteLine("ROW " + pv::IntText(row));
+        }
+        pv::WriteClosingLines(*console, start);
+    } catch (const pv::RunEnded& ended) {
+        pv::EndProgram(ended.exitCode);
     }
-    pv::WriteClosingLines(*console, start);
     pv::EndProgram(0);
 }

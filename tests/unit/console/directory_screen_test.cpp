@@ -142,18 +142,13 @@ TEST_F(DirectoryScreenTest, FortySixEntriesPauseAfterTheFifteenthFullLine) {
 TEST_F(DirectoryScreenTest, InputEndingAtThePauseEndsTheRunThere) {
     for (int i = 1; i <= 46; ++i)
         MakeFile("p" + std::to_string(i) + ".lp");
-    EXPECT_EXIT(
-        {
-            RowRecorder console("*.lp\r");
-            console.SetEndOfInputAction([&console] {
-                std::fputs(console.Transcript().c_str(), stderr);
-                std::fputs("<ended>", stderr);
-            });
-            ShortText recall;
-            DirectoryScreen(console, 45, ColorRoles{}, 39, 0, recall);
-            std::exit(9);
-        },
-        testing::ExitedWithCode(0), "Return to continue <ended>$");
+    RowRecorder console("*.lp\r");
+    bool actionRan = false;
+    console.SetEndOfInputAction([&actionRan] { actionRan = true; });
+    ShortText recall;
+    EXPECT_THROW(DirectoryScreen(console, 45, ColorRoles{}, 39, 0, recall), RunEnded);
+    EXPECT_TRUE(actionRan);
+    EXPECT_TRUE(console.Transcript().ends_with("Return to continue ")) << console.Transcript();
 }
 
 TEST_F(DirectoryScreenTest, PatternMatchingNothingGivesZeroCounts) {

@@ -1,5 +1,5 @@
 // The line editor: every key of the editing table, the recall value, the
-// limits, the fatal length messages and the abort confirmation.
+// limits and the length messages.
 #include "console/line_editor.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@
 #include <ostream>
 #include <string>
 
-#include "common/clock.h"
-#include "common/exit_handler.h"
 #include "console/stream_console.h"
 #include "tests/support/scripted_console.h"
 
@@ -63,15 +61,11 @@ TEST_P(LineEditorKeys, GivesTheTextTheRowAndTheBeeps) {
     const EditCase& c = GetParam();
     ScriptedConsole console(c.keys);
     const CursorShape entry = console.GetCursorShape();
-    ShortText result = "stale";
-    bool abortRequested = true;
-    if (c.defaultText) {
-        EDREABLN(console, c.prompt, c.recall, *c.defaultText, 39, result, abortRequested);
-    } else {
-        EDREABLN(console, c.prompt, c.recall, 39, result, abortRequested);
-    }
-    EXPECT_EQ(result, c.result);
-    EXPECT_FALSE(abortRequested);
+    const EditedLine line = c.defaultText
+                                ? ReadEditedLine(console, c.prompt, c.recall, *c.defaultText, 39)
+                                : ReadEditedLine(console, c.prompt, c.recall, 39);
+    EXPECT_EQ(line.text, c.result);
+    EXPECT_EQ(line.ending, LineEnding::Entered);
     EXPECT_EQ(console.BeepCount(), c.beeps);
     EXPECT_EQ(console.KeysLeft(), 0u) << "every key is read, none beyond Enter";
     // Redraws leave exactly prompt and answer on the row; Enter moved to the next.
@@ -145,9 +139,7 @@ TEST(LineEditor, StartsWithTheCursorOnTheDefaultAndATallerCursor) {
     };
     Watching console(Ins + Enter);
     console.SetCursorShape({6, 7});
-    ShortText result;
-    bool abortRequested = false;
-    EDREABLN(console, "FILE: ", "", "con", 39, result, abortRequested);
+    ReadEditedLine(console, "FILE: ", "", "con", 39);
     EXPECT_EQ(console.column, 7);
     EXPECT_EQ(console.shape.start, 3);
     EXPECT_EQ(console.shape.end, 7);
@@ -160,23 +152,18 @@ TEST(LineEditor, BackSpaceAtTheStartAndDelPastTheEndRedrawTheLine) {
         ScriptedConsole console(keys);
         console.Write(std::string(39, '#'));
         console.MoveToColumn(1);
-        ShortText result;
-        bool abortRequested = false;
-        EDREABLN(console, "FILE: ", "", "con", 39, result, abortRequested);
-        EXPECT_EQ(result, "con");
+        EXPECT_EQ(ReadEditedLine(console, "FILE: ", "", "con", 39).text, "con");
         EXPECT_EQ(console.ScreenRow(1), PadRight("FILE: con", 40)) << keys.size();
     }
 }
 
-TEST(LineEditor, CtrlCEmptiesTheResultSetsTheFlagAndEndsNoLine) {
+TEST(LineEditor, CtrlCEmptiesTheResultSaysSoAndEndsNoLine) {
     ScriptedConsole console(
         "ab\x03"
         "cd");
-    ShortText result = "stale";
-    bool abortRequested = false;
-    EDREABLN(console, "? ", "", "", 39, result, abortRequested);
-    EXPECT_TRUE(abortRequested);
-    EXPECT_EQ(result, "");
+    const EditedLine line = ReadEditedLine(console, "? ", "", "", 39);
+    EXPECT_EQ(line.ending, LineEnding::CtrlC);
+    EXPECT_EQ(line.text, "");
     EXPECT_EQ(console.CursorRow(), 1) << "the cursor stays on the prompt line";
     EXPECT_EQ(console.KeysLeft(), 2u);
     EXPECT_EQ(console.GetCursorShape().start, CursorShape{}.start);
@@ -194,8 +181,7 @@ std::string EditOnStreams(const std::string& prompt, const std::string& recall,
     std::FILE* out = std::tmpfile();
     {
         StreamConsole console(fds[0], out);
-        bool abortRequested = false;
-        EDREABLN(console, prompt, recall, defaultText, 39, result, abortRequested);
+        result = ReadEditedLine(console, prompt, recall, defaultText, 39).text;
         console.Flush();
     }
     std::rewind(out);
@@ -226,91 +212,35 @@ TEST(LineEditor, StreamTranscriptShowsPromptAndFinalAnswerOnOneLine) {
     }
 }
 
-// A console that, when the program ends, shows what it holds on standard error
-// so that a death test can match it.
-class ShowingConsole : public ScriptedConsole {
-  public:
-    using ScriptedConsole::ScriptedConsole;
-    void Restore() override { std::fputs(Transcript().c_str(), stderr); }
-};
-
-ClockReading At(int hour, int minute, int second, int hundredth) {
-    ClockReading reading;
-    reading.hour = hour;
-    reading.minute = minute;
-    reading.second = second;
-    reading.hundredth = hundredth;
-    return reading;
-}
-
-[[noreturn]] void EditAndEnd(const std::string& prompt, const std::string& defaultText,
-                             bool withDefault) {
-    InstallExitHandler();
-    ShowingConsole console("abc\r");
-    SetExitConsole(&console);
-    ShortText result;
-    bool abortRequested = false;
-    if (withDefault) {
-        EDREABLN(console, prompt, "", defaultText, 39, result, abortRequested);
-    } else {
-        EDREABLN(console, prompt, "", 39, result, abortRequested);
-    }
-    SetExitConsole(nullptr);
-    std::fputs("returned", stderr);
-    std::exit(1);
-}
-
-TEST(LineEditorDeathTest, PromptAndDefaultOfTheWidthStopTheProgram) {
-    const std::string prompt(30, 'P');
-    EXPECT_EXIT(EditAndEnd(prompt, std::string(9, 'd'), true), testing::ExitedWithCode(0),
-                "^Out of range error during EDREABLN\nPrompt \\+ default too long\n\a$");
-    EXPECT_EXIT(EditAndEnd(std::string(39, 'P'), "", false), testing::ExitedWithCode(0),
-                "^Out of range error during EDREABLN\nPrompt too long\n\a$");
-}
-
-TEST(LineEditorDeathTest, LongestAcceptedPromptsAreEdited) {
-    // One character less than the failing lengths above is still a prompt.
-    EXPECT_EXIT(EditAndEnd(std::string(30, 'P'), std::string(8, 'd'), true),
-                testing::ExitedWithCode(1), "returned$");
-    EXPECT_EXIT(EditAndEnd(std::string(38, 'P'), "", false), testing::ExitedWithCode(1),
-                "returned$");
-}
-
-TEST(ConfirmAbort, AnyKeyButTabCancelsAndAnExtendedKeyIsReadWhole) {
-    for (const std::string& key : {std::string("x"), std::string("\r"), PgUp, Esc}) {
-        ScriptedConsole console(key + "z");
-        bool abortRequested = true;
-        ConfirmAbort(console, 0, abortRequested);
-        EXPECT_FALSE(abortRequested);
-        EXPECT_EQ(console.KeysLeft(), 1u) << "only the answering key is read";
-        EXPECT_EQ(console.FlushCount(), 1) << "typed-ahead keys are discarded first";
-        EXPECT_EQ(console.Transcript(),
-                  "\nYou requested program abort\nTAB to confirm, any other key to cancel\n");
-    }
-}
-
-TEST(ConfirmAbortDeathTest, CtrlCThenCancelAsksAgainAndTabEndsWithDateAndElapsed) {
-    const auto run = [] {
-        InstallExitHandler();
-        SetClockSource([] { return At(9, 5, 7, 0); });
-        const Real start = ClockSeconds() - 83.45;
-        ShowingConsole console("\x03n\x03\t");
-        SetExitConsole(&console);
-        // The caller's loop: a Ctrl-C confirmation that returns asks again.
-        for (;;) {
-            ShortText result;
-            bool abortRequested = false;
-            EDREABLN(console, "? ", "", "", 39, result, abortRequested);
-            if (!abortRequested) break;
-            ConfirmAbort(console, start, abortRequested);
-        }
-        std::exit(1);
+TEST(LineEditor, PromptAndDefaultWiderThanTheWidthAreRefusedWithTheDesignedLines) {
+    struct Case {
+        std::string prompt;
+        std::optional<std::string> defaultText;
+        const char* transcript;  // empty: edited
     };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0),
-                "^\\? \nYou requested program abort\nTAB to confirm, any other key to cancel\n"
-                "\\? \nYou requested program abort\nTAB to confirm, any other key to cancel\n"
-                " DATE: Sat-20-November-1993 09:05:07\n"
-                " ELAPSED: 00:01:23.45\n$");
+    const Case cases[] = {
+        {std::string(30, 'P'), std::string(9, 'd'),
+         "Out of range error during EDREABLN\nPrompt + default too long\n\a"},
+        {std::string(39, 'P'), std::nullopt,
+         "Out of range error during EDREABLN\nPrompt too long\n\a"},
+        // One character less is still a prompt.
+        {std::string(30, 'P'), std::string(8, 'd'), ""},
+        {std::string(38, 'P'), std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        ScriptedConsole console("abc\r");
+        const EditedLine line = c.defaultText
+                                    ? ReadEditedLine(console, c.prompt, "", *c.defaultText, 39)
+                                    : ReadEditedLine(console, c.prompt, "", 39);
+        const std::string transcript = c.transcript;
+        EXPECT_EQ(line.ending, transcript.empty() ? LineEnding::Entered : LineEnding::OutOfRange)
+            << c.prompt.size();
+        if (!transcript.empty()) {
+            EXPECT_EQ(console.Transcript(), transcript);
+        }
+        EXPECT_EQ(console.KeysLeft(), transcript.empty() ? 0u : 4u)
+            << "a refused prompt reads no key";
+    }
 }
 
 }  // namespace

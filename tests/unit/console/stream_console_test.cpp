@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/exit_handler.h"
-#include "console/line_editor.h"
+#include "console/prompt.h"
 
 namespace pv {
 namespace {
@@ -160,14 +160,12 @@ TEST(StreamConsoleInput, ReadsAStandardLineAndEchoesItsEnd) {
     EXPECT_EQ(f.Output(), "Return to continue \n");
 }
 
-TEST(StreamConsoleInputDeathTest, EndOfInputRunsTheActionAndEndsWithCodeZero) {
-    EXPECT_EXIT(
-        {
-            StreamFixture f("");
-            f.console().SetEndOfInputAction([] { std::fputs("closing", stderr); });
-            f.console().ReadKey();
-        },
-        testing::ExitedWithCode(0), "closing");
+TEST(StreamConsoleInput, EndOfInputRunsTheActionAndEndsTheRun) {
+    StreamFixture f("");
+    int actions = 0;
+    f.console().SetEndOfInputAction([&actions] { ++actions; });
+    EXPECT_THROW(f.console().ReadKey(), RunEnded);
+    EXPECT_EQ(actions, 1);
 }
 
 TEST(StreamConsoleOutputDeathTest, AFailedWriteIsARunTimeFailure) {
@@ -183,7 +181,7 @@ TEST(StreamConsoleOutputDeathTest, AFailedWriteIsARunTimeFailure) {
         testing::ExitedWithCode(0), "A runtime error number 101 has occurred\nDisk write error");
 }
 
-TEST(StreamConsoleInputDeathTest, AnyBytesEditedUntilTheInputEnds) {
+TEST(StreamConsoleInput, AnyBytesEditedUntilTheRunEnds) {
     // Bytes that lean towards escape sequences, UTF-8 leads and editing keys.
     const std::string likely =
         "\x1b\x1b[[[~~ABCDHF0123456789;\r\n\b\x7f\x03\t\xc3\xe2\x80\xa5"
@@ -195,19 +193,16 @@ TEST(StreamConsoleInputDeathTest, AnyBytesEditedUntilTheInputEnds) {
             input.push_back(random() % 2 ? likely[random() % likely.size()]
                                          : static_cast<char>(random() % 256));
         }
-        EXPECT_EXIT(
-            {
-                StreamFixture f(input);
-                ShortText recall;
-                for (;;) {
-                    ShortText answer;
-                    bool abortRequested = false;
-                    EDREABLN(f.console(), "? ", recall, "x", 39, answer, abortRequested);
-                    if (abortRequested) ConfirmAbort(f.console(), 0, abortRequested);
-                    recall = answer;
-                }
+        StreamFixture f(input);
+        ShortText recall;
+        // The input's end, or a TAB that confirmed an abort, ends the run.
+        EXPECT_THROW(
+            for (;;) {
+                recall = ReadAnswer(f.console(), 0,
+                                    {.prompt = "? ", .recall = recall, .defaultText = "x"})
+                             .value_or(ShortText());
             },
-            testing::ExitedWithCode(0), "")  // the input's end, or a TAB that confirmed an abort
+            RunEnded)
             << seed;
     }
 }

@@ -73,17 +73,17 @@ TEST(Questions, CancelledAbortAsksAgain) {
     RunSettings run;
     EXPECT_TRUE(AskYesNoHelped(console, run, "OVERWRITE", 'N'));
     EXPECT_TRUE(Contains(console.Transcript(), "You requested program abort"));
-    EXPECT_FALSE(run.AbortRequested);
 }
 
-TEST(QuestionsDeathTest, ConfirmedAbortEndsWithCodeZero) {
-    EXPECT_EXIT(
-        {
-            ScriptedConsole console(std::string("\x03") + "\t");
-            RunSettings run;
-            AskTableaux(console, run);
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST(Questions, ConfirmedAbortEndsTheRunWithCodeZero) {
+    ScriptedConsole console(std::string("\x03") + "\t");
+    RunSettings run;
+    try {
+        AskTableaux(console, run);
+        ADD_FAILURE() << "the run went on";
+    } catch (const RunEnded& ended) {
+        EXPECT_EQ(ended.exitCode, 0);
+    }
 }
 
 struct ConversionCase {

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/exit_handler.h"
 #include "common/file_names.h"
 
 namespace pv {
@@ -47,49 +46,51 @@ std::string_view WithoutCutSequence(std::string_view raw) {
 
 }  // namespace
 
-int DosErrorCode(int errnoValue, const std::string& path) {
+Dos::Error DosErrorCode(int errnoValue, const std::string& path) {
     switch (errnoValue) {
         case 0:
-            return 0;
+            return Dos::None;
         case ENOENT: {
             std::string directory;
-            return DirectoryOf(path, directory) && !IsDirectory(directory) ? 3 : 2;
+            return DirectoryOf(path, directory) && !IsDirectory(directory) ? Dos::PathNotFound
+                                                                           : Dos::FileNotFound;
         }
         case ENOTDIR:
         case ENAMETOOLONG:
         case ELOOP:
-            return 3;
+            return Dos::PathNotFound;
         case EMFILE:
         case ENFILE:
-            return 4;
+            return Dos::TooManyOpenFiles;
         case EACCES:
         case EISDIR:
         case EPERM:
-            return 5;
+            return Dos::AccessDenied;
         case EBADF:
-            return 6;
+            return Dos::InvalidHandle;
         case ENOMEM:
-            return 8;
+            return Dos::NotEnoughMemory;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return 101;
+            return Dos::DiskWriteError;
         case EROFS:
-            return 150;
+            return Dos::WriteProtected;
         case ENXIO:
         case ENODEV:
-            return 152;
+            return Dos::DriveNotReady;
         case EIO:
-            return 160;
+            return Dos::DeviceWriteFault;
         default:
-            return 5;
+            return Dos::AccessDenied;
     }
 }
 
 namespace {
 
 // A file or a device with a file behind it; `noFileCode` for a device without one.
-int OpenNamed(const ShortText& name, const char* mode, int noFileCode, std::FILE*& file) {
+Dos::Error OpenNamed(const ShortText& name, const char* mode, Dos::Error noFileCode,
+                     std::FILE*& file) {
     const std::string path = SystemPath(name);
     if (path.empty()) return noFileCode;
     if (mode[0] == 'w' && IsDeviceName(name)) {
@@ -98,13 +99,13 @@ int OpenNamed(const ShortText& name, const char* mode, int noFileCode, std::FILE
         const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return DosErrorCode(errno, path);
         file = fdopen(fd, "wb");
-        if (file != nullptr) return 0;
+        if (file != nullptr) return Dos::None;
         const int error = errno;
         close(fd);
         return DosErrorCode(error, path);
     }
     file = std::fopen(path.c_str(), mode);
-    return file == nullptr ? DosErrorCode(errno, path) : 0;
+    return file == nullptr ? DosErrorCode(errno, path) : Dos::None;
 }
 
 }  // namespace
@@ -113,23 +114,25 @@ TextReader::~TextReader() {
     Close();
 }
 
-int TextReader::Open(const ShortText& name) {
+Dos::Error TextReader::Open(const ShortText& name) {
     Close();
     if (IsConsoleName(name)) {
         OpenStandardInput();
-        return 0;
+        return Dos::None;
     }
     std::FILE* file = nullptr;
-    if (const int code = OpenNamed(name, "rbe", 2, file); code != 0) return code;
+    if (const Dos::Error code = OpenNamed(name, "rbe", Dos::FileNotFound, file); code != 0) {
+        return code;
+    }
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
-        return 5;
+        return Dos::AccessDenied;
     }
     file_ = file;
     ownsFile_ = true;
     raw_.reserve(RawLineLimit);
-    return 0;
+    return Dos::None;
 }
 
 void TextReader::OpenStandardInput() {
@@ -155,11 +158,9 @@ int TextReader::Fill() {
     position_ = 0;
     length_ = got > 0 ? static_cast<std::size_t>(got) : 0;
     if (got < 0) {
-        const int dosCode = DosErrorCode(errno);
-        const uint16_t code = dosCode == 0 ? 100 : static_cast<uint16_t>(dosCode);
+        const Dos::Error code = DosErrorCode(errno);
+        readError_ = code == Dos::None ? Dos::DiskReadError : code;
         ended_ = true;
-        if (!handBack_) RunTimeFailure(code);
-        readError_ = code;
     }
     return static_cast<int>(length_);
 }
@@ -212,6 +213,7 @@ bool TextReader::ReadLine(ShortText& line) {
         if (end == '\r' && Peek() == '\n') Get();
         break;
     }
+    if (readError_ != Dos::None) return false;
     std::string_view text = cut ? WithoutCutSequence(raw) : std::string_view(raw);
     // Many editors open a UTF-8 file with a byte-order mark; it is no part of the text.
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -233,7 +235,7 @@ void TextReader::Close() {
     ownsFile_ = false;
     ended_ = false;
     firstLine_ = true;
-    readError_ = 0;
+    readError_ = Dos::None;
     position_ = 0;
     length_ = 0;
 }
@@ -242,25 +244,27 @@ TextWriter::~TextWriter() {
     Close();
 }
 
-int TextWriter::Create(const ShortText& name) {
+Dos::Error TextWriter::Create(const ShortText& name) {
     Close();
     if (IsConsoleName(name)) {
         UseStandardOutput();
-        return 0;
+        return Dos::None;
     }
     std::FILE* file = nullptr;
-    if (const int code = OpenNamed(name, "wbe", 5, file); code != 0) return code;
+    if (const Dos::Error code = OpenNamed(name, "wbe", Dos::AccessDenied, file); code != 0) {
+        return code;
+    }
     file_ = file;
     ownsFile_ = true;
-    error_ = 0;
-    return 0;
+    error_ = Dos::None;
+    return Dos::None;
 }
 
 void TextWriter::UseStandardOutput() {
     Close();
     file_ = stdout;
     ownsFile_ = false;
-    error_ = 0;
+    error_ = Dos::None;
 }
 
 bool TextWriter::IsOpen() const {
@@ -269,7 +273,7 @@ bool TextWriter::IsOpen() const {
 
 bool TextWriter::Write(std::string_view text) {
     if (file_ == nullptr) {
-        if (error_ == 0) error_ = 103;  // file not open
+        if (error_ == Dos::None) error_ = Dos::FileNotOpen;
         return false;
     }
     if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
@@ -278,26 +282,26 @@ bool TextWriter::Write(std::string_view text) {
 }
 
 void TextWriter::Remember(int errnoValue) {
-    const int code = DosErrorCode(errnoValue);
-    if (error_ == 0) error_ = code != 0 ? code : 101;
+    const Dos::Error code = DosErrorCode(errnoValue);
+    if (error_ == Dos::None) error_ = code != Dos::None ? code : Dos::DiskWriteError;
 }
 
 bool TextWriter::WriteLineEnd() {
     return Write("\r\n");
 }
 
-int TextWriter::TakeError() {
-    const int error = error_;
-    error_ = 0;
+Dos::Error TextWriter::TakeError() {
+    const Dos::Error error = error_;
+    error_ = Dos::None;
     return error;
 }
 
-int TextWriter::Flush() {
+Dos::Error TextWriter::Flush() {
     if (file_ != nullptr && std::fflush(file_) != 0) Remember(errno);
     return TakeError();
 }
 
-int TextWriter::Close() {
+Dos::Error TextWriter::Close() {
     if (file_ == nullptr) return TakeError();
     if (std::fflush(file_) != 0) Remember(errno);
     if (ownsFile_ && std::fclose(file_) != 0) Remember(errno);

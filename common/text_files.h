@@ -11,9 +11,29 @@
 
 namespace pv {
 
-// DOS error code of an errno value (2 not found, 3 path not found, 5 access
-// denied, 101 disk full, ...). `path` tells 2 from 3 for ENOENT.
-int DosErrorCode(int errnoValue, const std::string& path = {});
+// The DOS error codes the file layer gives, numbered as the failure report
+// shows them (its message table has the rest).
+namespace Dos {
+enum Error : uint16_t {
+    None = 0,
+    FileNotFound = 2,
+    PathNotFound = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    InvalidHandle = 6,
+    NotEnoughMemory = 8,
+    DiskReadError = 100,
+    DiskWriteError = 101,  // the disk is full, too
+    FileNotOpen = 103,
+    WriteProtected = 150,
+    DriveNotReady = 152,
+    DeviceWriteFault = 160,
+};
+}  // namespace Dos
+
+// The DOS error of an errno value. `path` tells FileNotFound from
+// PathNotFound for ENOENT.
+Dos::Error DosErrorCode(int errnoValue, const std::string& path = {});
 
 class TextReader {
   public:
@@ -22,20 +42,18 @@ class TextReader {
     TextReader& operator=(const TextReader&) = delete;
     ~TextReader();
 
-    // Opens a file or device by name for reading; 0 or a DOS error code.
-    int Open(const ShortText& name);
+    // Opens a file or device by name for reading.
+    Dos::Error Open(const ShortText& name);
     // Reads standard input (the console as a file).
     void OpenStandardInput();
     bool IsOpen() const;
     // The next line, cut to 255 characters; UTF-8 lines decoded to code page 437.
-    // False at the end of the text.
+    // False at the end of the text, and when a read fails: then ReadError
+    // says why and the text ends there (the line being read is lost).
     bool ReadLine(ShortText& line);
     bool AtEnd();
     void Close();
-    // A failed read ends the run as a run-time failure, unless the caller
-    // asks to be told: then the text ends there and ReadError gives the code.
-    void HandBackReadFailures() { handBack_ = true; }
-    int ReadError() const { return readError_; }
+    Dos::Error ReadError() const { return readError_; }
 
   private:
     int Fill();
@@ -46,8 +64,7 @@ class TextReader {
     bool ownsFile_ = false;
     bool ended_ = false;
     bool firstLine_ = true;  // a byte-order mark may open it
-    bool handBack_ = false;
-    int readError_ = 0;
+    Dos::Error readError_ = Dos::None;
     unsigned char buffer_[2048];
     std::size_t position_ = 0;
     std::size_t length_ = 0;
@@ -61,20 +78,20 @@ class TextWriter {
     TextWriter& operator=(const TextWriter&) = delete;
     ~TextWriter();
 
-    // Creates or truncates a file, or opens a device; 0 or a DOS error code.
-    int Create(const ShortText& name);
+    // Creates or truncates a file, or opens a device.
+    Dos::Error Create(const ShortText& name);
     // Writes to standard output (the console as a file).
     void UseStandardOutput();
     bool IsOpen() const;
     // Code page 437 bytes as they are; false and a remembered error on failure.
     bool Write(std::string_view text);
     bool WriteLineEnd();  // CR LF
-    // The first failure since the last call, as a DOS code (0 for none); clears it.
-    int TakeError();
-    // Pushes the buffered text out; 0 or a DOS error code.
-    int Flush();
-    // Flushes and closes; 0 or a DOS error code.
-    int Close();
+    // The first failure since the last call; clears it.
+    Dos::Error TakeError();
+    // Pushes the buffered text out.
+    Dos::Error Flush();
+    // Flushes and closes.
+    Dos::Error Close();
 
   private:
     // Keeps the first failure only.
@@ -82,7 +99,7 @@ class TextWriter {
 
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
-    int error_ = 0;
+    Dos::Error error_ = Dos::None;
 };
 
 }  // namespace pv

@@ -186,9 +186,9 @@ void StreamConsole::Flush() {
 // is cleared first so that the report gets its own try.
 void StreamConsole::PushOutput() {
     if (std::fflush(out_) == 0 && std::ferror(out_) == 0) return;
-    const int code = DosErrorCode(errno);
+    const Dos::Error code = DosErrorCode(errno);
     std::clearerr(out_);
-    RunTimeFailure(static_cast<uint16_t>(code == 0 ? 101 : code));
+    RunTimeFailure(code != Dos::None ? code : Dos::DiskWriteError);
 }
 
 int StreamConsole::NextByte(int timeoutMs) {

@@ -228,6 +228,10 @@ RowOutcome ReadRow(Reader& reader, bool isConstraint, int number) {
             if (reader.FromFile()) {
                 reader.console.Write(prompt);
                 if (reader.source.file->AtEnd() || !reader.source.file->ReadLine(line)) {
+                    // A file that cannot be read is a run-time failure, not its end.
+                    if (const Dos::Error failure = reader.source.file->ReadError()) {
+                        RunTimeFailure(failure);
+                    }
                     reader.console.WriteLineEnd();
                     FailAndStop(reader, "PREMATURE END OF FILE " + reader.source.name);
                 }

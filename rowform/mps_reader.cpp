@@ -262,7 +262,6 @@ namespace {
 void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
                  std::unique_ptr<MpsStore>& store) {
     MpsReadState state;
-    input.HandBackReadFailures();
     state.work.reserve(ShortTextLimit + 1);
     store->problemName.clear();
     ShortText line;

@@ -195,24 +195,9 @@ TEST_F(TextFiles, StandardInputLeavesTheRestForTheConsole) {
     EXPECT_EQ(rest, "Y\r\n");
 }
 
-TEST(TextReaderDeathTest, AReadFailureIsARunTimeFailure) {
-    EXPECT_EXIT(
-        {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            TextReader reader;
-            if (reader.Open("/proc/self/mem") != 0) std::exit(9);  // unreadable at offset 0
-            ShortText line;
-            reader.ReadLine(line);
-            std::exit(8);
-        },
-        ::testing::ExitedWithCode(0),
-        "A runtime error number 160 has occurred\nDevice write fault");
-}
-
-TEST(TextReader, AReadFailureCanBeHandedBack) {
+TEST(TextReader, AReadFailureEndsTheTextAndSaysWhy) {
     TextReader reader;
     ASSERT_EQ(reader.Open("/proc/self/mem"), 0);  // unreadable at offset 0
-    reader.HandBackReadFailures();
     ShortText line;
     EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_EQ(reader.ReadError(), 160);

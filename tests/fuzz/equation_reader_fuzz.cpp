@@ -119,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         pv::ReadObjectives(console, run, *store, source);
         CheckReadProblem(*store);
     } catch (const ProgramEnded&) {
+    } catch (const pv::RunEnded&) {  // the keys ran out, or an abort was confirmed
     }
     CheckWithinCapacity(*store);
     return 0;

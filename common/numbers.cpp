@@ -1,4 +1,4 @@
-// Reading equation-format numbers and writing the fixed and scientific texts.
+// Writing the fixed and scientific texts.
 #include "common/numbers.h"
 
 #include <cmath>
@@ -7,35 +7,6 @@
 
 namespace pv {
 namespace {
-
-constexpr std::size_t MaxIntegerDigits = 38;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsValidNumberText(std::string_view text) {
-    if (text.empty()) return false;
-    int points = 0;
-    bool digits = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+' || c == '-') {
-            if (i != 0) return false;
-        } else if (c == '.') {
-            ++points;
-        } else if (IsDigit(c)) {
-            digits = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits || points > 1) return false;
-    const std::size_t start = (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    const std::size_t point = text.rfind('.');
-    const std::size_t end = point == std::string_view::npos ? text.size() : point;
-    return end - start <= MaxIntegerDigits;
-}
 
 // True when |x| times 10^n lies exactly half way between two whole numbers:
 // the only values where printf's round-half-even and the half-away-from-zero
@@ -71,26 +42,6 @@ ShortText Signed(Real value, const std::string& digits, int width) {
 }
 
 }  // namespace
-
-ParsedNumber ParseNumber(std::string_view text) {
-    ParsedNumber result;
-    if (!IsValidNumberText(text)) return result;
-    std::size_t pos = (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    Real value = 0;
-    for (; pos < text.size() && text[pos] != '.'; ++pos)
-        value = value * 10 + (text[pos] - '0');
-    if (pos < text.size()) {
-        Real fraction = 0;
-        for (std::size_t i = text.size() - 1; i > pos; --i) {
-            fraction = fraction / 10 + static_cast<Real>(text[i] - '0') / 10;
-        }
-        value = value + fraction;
-    }
-    if (text[0] == '-') value = -value;
-    result.value = value;
-    result.valid = true;
-    return result;
-}
 
 ShortText FormatFixed(Real value, int width, int decimals) {
     if (decimals < 0) decimals = 0;

@@ -1,5 +1,5 @@
-// Numbers of the equation format read into Real, and the fixed-point and
-// scientific texts every report and message writes.
+// The number type, and the fixed-point and scientific texts every report and
+// message writes.
 #pragma once
 
 #include <string>
@@ -11,14 +11,6 @@ namespace pv {
 
 using Real = double;
 inline constexpr Real Infinity = 1E38;
-
-struct ParsedNumber {
-    Real value = 0;
-    bool valid = false;
-};
-
-// Optional sign, digits, at most one point; at most 38 integer digits.
-ParsedNumber ParseNumber(std::string_view text);
 
 // Fixed point with `decimals` decimals, right-justified in `width` (wider when
 // the number needs it). A value that is zero never shows a minus sign; a

@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "dialog/questions.h"
 #include "dialog/run_settings.h"
+#include "format/equation_format.h"
 
 namespace pv {
 namespace {

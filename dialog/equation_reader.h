@@ -22,18 +22,24 @@ struct EquationSource {
     bool ErrorReported = false;
 };
 
+// Whether the reading got the whole problem, or ended it with its messages
+// written; then the caller closes the input and ends the program.
+enum class ReadEnding { ProblemRead, ProgramEnds };
+
 // Use, once per problem after ClearProblem and with PageHeaderText emptied:
 //
 //     EquationSource source{inputFromFile ? &inputFile : nullptr, run.InputName};
-//     ReadConstraints(console, run, store, source);
-//     ReadObjectives(console, run, store, source);
+//     if (ReadConstraints(console, run, store, source) == ReadEnding::ProgramEnds ||
+//         ReadObjectives(console, run, store, source) == ReadEnding::ProgramEnds) {
+//         inputFile.Close();
+//         EndProgram(0);
+//     }
 //     inputFile.Close();
 //
-// Both return only with their part of the problem read and stored. A broken rule
-// in a file writes its message and "ABORT: ERROR IN " + the name, closes the file
-// and ends the program; at the keyboard the same row is asked again. The stops
+// A broken rule in a file writes its message and "ABORT: ERROR IN " + the name
+// and ends the reading; at the keyboard the same row is asked again. The stops
 // (capacities, NO CONSTRAINTS, NO OBJECTIVES, the combined-row limit) end the
-// program in either case. Keyboard rows use the line editor with the recall
+// reading in either case. Keyboard rows use the line editor with the recall
 // lines of store.RowRecall; Ctrl-C runs the abort confirmation with
 // run.ProgramStartTime; "?" shows the row help in
 // run.Colors.
@@ -41,11 +47,11 @@ struct EquationSource {
 // Fills ConstraintNames, Relations, Rhs, Tableau columns 1..ColumnCount,
 // ColumnNames 1..ColumnCount and PageHeaderText (a "!!" line of the first row);
 // sets ConstraintCount and ColumnCount, and LevelCount to 0.
-void ReadConstraints(Console& console, RunSettings& run, ProblemStore& store,
-                     EquationSource& source);
+[[nodiscard]] ReadEnding ReadConstraints(Console& console, RunSettings& run, ProblemStore& store,
+                                         EquationSource& source);
 
 // Fills ObjectiveNames 1..k and ObjectiveRows 1..k and sets LevelCount to k.
-void ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
-                    EquationSource& source);
+[[nodiscard]] ReadEnding ReadObjectives(Console& console, RunSettings& run, ProblemStore& store,
+                                        EquationSource& source);
 
 }  // namespace pv

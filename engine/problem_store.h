@@ -8,17 +8,15 @@
 
 #include "common/numbers.h"
 #include "common/short_text.h"
+#include "format/equation_format.h"
 
 namespace pv {
 
 class Console;
 
-inline constexpr int MaxVariables = 120;
-inline constexpr int MaxConstraints = 80;
-inline constexpr int MaxObjectives = 10;
+// The capacities of rows, variables and objectives are the format's limits.
 inline constexpr int MaxLevels = MaxObjectives + 1;  // the Extra level and the objectives
 inline constexpr int MaxColumns = 320;
-inline constexpr int NameLength = 10;
 inline constexpr int RecallLines = 10;
 inline constexpr int64_t HeapReserve = 8192;
 

@@ -139,8 +139,11 @@ void ReadProblem(Console& console, RunSettings& run, ProblemStore& store) {
     ClearProblem(store);
     store.PageHeaderText.clear();
     EquationSource source{run.InputFromFile ? &input : nullptr, run.InputName};
-    ReadConstraints(console, run, store, source);
-    ReadObjectives(console, run, store, source);
+    if (ReadConstraints(console, run, store, source) == ReadEnding::ProgramEnds ||
+        ReadObjectives(console, run, store, source) == ReadEnding::ProgramEnds) {
+        input.Close();
+        EndProgram(0);
+    }
     input.Close();
 }
 

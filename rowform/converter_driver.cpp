@@ -361,8 +361,14 @@ void RunConverter(Console& console, const std::vector<ShortText>& parameters,
         RunTimeFailure(static_cast<uint16_t>(code));
     }
     std::unique_ptr<MpsStore> store = AllocateMpsStore(console);
+    if (store == nullptr) EndProgram(0);
     ClearMpsStore(*store);
-    ReadMpsFile(console, input, run.mpsInputFileName, store);
+    if (const MpsReadEnding ending = ReadMpsFile(console, input, run.mpsInputFileName, *store);
+        ending != MpsReadEnding::ProblemRead) {
+        input.Close();
+        ReleaseMpsStore(store);
+        EndProgram(ending == MpsReadEnding::ProgramFails ? 1 : 0);
+    }
     input.Close();
 
     TextWriter output;

@@ -13,6 +13,7 @@ namespace pv {
 class Console;
 class TextWriter;
 
+// "Covert" as the banner has always said it: not to be corrected.
 inline constexpr const char* ConverterTitle = "Covert MPS to equation format";
 inline constexpr const char* ConverterVersion = "1.3";
 inline constexpr const char* ConverterDate = "17-Nov-93";

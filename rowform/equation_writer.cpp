@@ -24,7 +24,7 @@ class RowLines {
         lineStart_ = line_.size();
     }
 
-    bool Fits(std::size_t length) const { return line_.size() + length <= MaxEquationLine; }
+    bool Fits(std::size_t length) const { return line_.size() + length <= MaxLineLength; }
 
     void Continue() {
         line_.append(Continuation);
@@ -45,7 +45,7 @@ class RowLines {
                 Continue();
                 continue;
             }
-            const std::size_t room = MaxEquationLine - Continuation.size() - line_.size();
+            const std::size_t room = MaxLineLength - Continuation.size() - line_.size();
             line_.append(piece.substr(0, room));
             piece.remove_prefix(room);
             Continue();
@@ -128,15 +128,15 @@ void WriteEquationText(const MpsStore& store, bool zeroesIncluded, bool narrowSc
                        const LineSink& sink) {
     const int termsPerLine = TermsPerLine(narrowScreen);
     std::string line, term, tail;
-    line.reserve(2 * MaxEquationLine);
+    line.reserve(2 * MaxLineLength);
     term.reserve(2 * ShortTextLimit);
     tail.reserve(2 * ShortTextLimit);
     RowLines lines(sink, line);
 
     if (!store.problemName.empty()) {
-        line.assign("!!");
+        line.assign(TitleMark);
         line.append(store.problemName);
-        if (line.size() > MaxEquationLine) line.resize(MaxEquationLine);
+        if (line.size() > MaxLineLength) line.resize(MaxLineLength);
         sink(line);
     }
     for (int i = 0; i < store.constraintCount; ++i) {
@@ -146,12 +146,12 @@ void WriteEquationText(const MpsStore& store, bool zeroesIncluded, bool narrowSc
         WriteRow(store, {store.constraintNames[i], &store.constraintCoefs[i], true, tail},
                  zeroesIncluded, termsPerLine, lines, term);
     }
-    sink("END");
+    sink(EndWord);
     for (int l = 0; l < store.objectiveCount; ++l) {
         WriteRow(store, {store.objectiveNames[l], &store.objectiveCoefs[l], false, {}},
                  zeroesIncluded, termsPerLine, lines, term);
     }
-    sink("END");
+    sink(EndWord);
 }
 
 }  // namespace pv

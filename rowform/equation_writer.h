@@ -1,16 +1,14 @@
 // Writes the converter's store as equation-format text: constraint rows, END,
-// objective rows, END, every line short enough for the solver to read.
+// objective rows, END, every line within the format's MaxLineLength.
 #pragma once
 
 #include <functional>
 #include <string_view>
 
+#include "format/equation_format.h"
 #include "rowform/mps_reader.h"
 
 namespace pv {
-
-// The longest line the solver reads.
-inline constexpr std::size_t MaxEquationLine = 132;
 
 // Receives each finished line, without its line end.
 using LineSink = std::function<void(std::string_view line)>;

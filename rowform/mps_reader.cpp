@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "common/exit_handler.h"
 #include "common/system.h"
 #include "common/text_files.h"
 #include "console/console.h"
@@ -125,7 +124,7 @@ std::unique_ptr<MpsStore> AllocateMpsStore(Console& console) {
     if (requirement >= AvailableMemory()) {
         Beep(console);
         console.WriteLine("OUT OF MEMORY");
-        EndProgram(0);
+        return nullptr;
     }
     auto store = std::make_unique<MpsStore>();
     // Room for the longest name up front: reading allocates nothing.
@@ -148,7 +147,7 @@ void ReleaseMpsStore(std::unique_ptr<MpsStore>& store) {
     store.reset();
 }
 
-bool PURASANA(std::string_view line, int maxCount, MpsFields& fields) {
+bool SplitFields(std::string_view line, int maxCount, MpsFields& fields) {
     fields.count = 0;
     fields.passedEnd = false;
     if (line.size() > MaxSplitLength) return false;
@@ -185,15 +184,15 @@ MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view
     work.assign(line.substr(0, line.find('*')));
     if (LastNonBlank(work) == 0) return MpsLineResult::Accepted;
     MpsFields fields;
-    if (!PURASANA(work, MaxFields, fields)) {
+    if (!SplitFields(work, MaxFields, fields)) {
         return fields.passedEnd ? MpsLineResult::SplitterFailure : MpsLineResult::SplitFailed;
     }
 
     const std::string_view keyword = fields.field[0];
     if (IsKeyword(keyword, "ENDATA")) return MpsLineResult::EndOfData;
     if (IsKeyword(keyword, "NAME")) {
-        if (state.section > 0) return MpsLineResult::OutOfSequence;
-        state.section = 1;
+        if (state.section >= MpsSection::Name) return MpsLineResult::OutOfSequence;
+        state.section = MpsSection::Name;
         store.problemName.clear();
         for (int i = 1; i < fields.count; ++i) {
             if (i > 1) store.problemName.push_back(' ');
@@ -201,29 +200,36 @@ MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view
         }
         return MpsLineResult::Accepted;
     }
-    constexpr std::array<std::string_view, 3> Sections = {"ROWS", "COLUMNS", "RHS"};
-    for (int i = 0; i < 3; ++i) {
-        if (IsKeyword(keyword, Sections[i])) {
-            if (state.section > i + 1) return MpsLineResult::OutOfSequence;
-            state.section = i + 2;
+    constexpr std::array<std::pair<std::string_view, MpsSection>, 3> Sections = {{
+        {"ROWS", MpsSection::Rows},
+        {"COLUMNS", MpsSection::Columns},
+        {"RHS", MpsSection::Rhs},
+    }};
+    for (const auto& [word, section] : Sections) {
+        if (IsKeyword(keyword, word)) {
+            if (state.section >= section) return MpsLineResult::OutOfSequence;
+            state.section = section;
             return MpsLineResult::Accepted;
         }
     }
 
-    if (state.section < 2) return MpsLineResult::Accepted;
+    if (state.section < MpsSection::Rows) return MpsLineResult::Accepted;
     // Names are kept in capitals; the fields look into `work`, so they follow.
     std::transform(work.begin(), work.end(), work.begin(), Upper);
     switch (state.section) {
-        case 2:
+        case MpsSection::Rows:
             return TakeRowsLine(store, fields);
-        case 3:
+        case MpsSection::Columns:
             return TakeColumnsLine(store, state, fields);
         default:
             return TakeRhsLine(store, state, fields);
     }
 }
 
-std::string_view MpsLineMessage(MpsLineResult result) {
+ShortText MpsLineMessage(MpsLineResult result) {
+    const auto outOfMemory = [](int limit, std::string_view what) {
+        return "OUT OF MEMORY: OVER " + IntText(limit) + " " + ShortText(what);
+    };
     switch (result) {
         case MpsLineResult::SplitFailed:
             return "ERROR ON ROW";
@@ -232,56 +238,58 @@ std::string_view MpsLineMessage(MpsLineResult result) {
         case MpsLineResult::SyntaxError:
             return "SYNTAX ERROR OR UNACCEPTABLE IDENTIFIER ON ROW";
         case MpsLineResult::TooManyConstraints:
-            return "OUT OF MEMORY: OVER 80 CONSTRAINT ROWS";
+            return outOfMemory(MpsMaxConstraints, "CONSTRAINT ROWS");
         case MpsLineResult::TooManyObjectives:
-            return "OUT OF MEMORY: OVER 11 OBJECTIVE ROWS";
+            return outOfMemory(MaxObjectiveRows, "OBJECTIVE ROWS");
         case MpsLineResult::TooManyColumns:
-            return "OUT OF MEMORY: OVER 120 COLUMNS";
+            return outOfMemory(MpsMaxColumns, "COLUMNS");
         default:
             return {};
     }
 }
 
-void EndWithSplitterFailure(Console& console) {
+void WriteSplitterFailure(Console& console) {
+    // The splitter's old name stands in the designed text.
     console.WriteLine("PROGRAM FAILURE IN PROCEDURE PURASANA");
     console.WriteLine("PLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR, #7");
-    EndProgram(1);
 }
 
 namespace {
 
 // A line that cannot be read ends the run with its own message.
-[[noreturn]] void ReadingFailed(Console& console, const ShortText& inputName) {
+MpsReadEnding ReadingFailed(Console& console, const ShortText& inputName) {
     console.WriteLine("ERROR IN READING " + inputName);
     Beep(console);
-    EndProgram(0);
+    return MpsReadEnding::ProgramEnds;
 }
 
 }  // namespace
 
-void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
-                 std::unique_ptr<MpsStore>& store) {
+MpsReadEnding ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
+                          MpsStore& store) {
     MpsReadState state;
     state.work.reserve(ShortTextLimit + 1);
-    store->problemName.clear();
+    store.problemName.clear();
     ShortText line;
     line.reserve(ShortTextLimit + 1);
     while (input.ReadLine(line)) {
-        if (input.ReadError() != 0) ReadingFailed(console, inputName);
-        const MpsLineResult result = TakeMpsLine(*store, state, line);
+        if (input.ReadError() != 0) return ReadingFailed(console, inputName);
+        const MpsLineResult result = TakeMpsLine(store, state, line);
         if (result == MpsLineResult::Accepted) continue;
-        if (result == MpsLineResult::EndOfData) return;
-        if (result == MpsLineResult::SplitterFailure) EndWithSplitterFailure(console);
+        if (result == MpsLineResult::EndOfData) return MpsReadEnding::ProblemRead;
+        if (result == MpsLineResult::SplitterFailure) {
+            WriteSplitterFailure(console);
+            return MpsReadEnding::ProgramFails;
+        }
         // The splitter's refusal rings after its message; the others before.
         if (result != MpsLineResult::SplitFailed) Beep(console);
         console.WriteLine(MpsLineMessage(result));
         console.WriteLine(line);
         if (result == MpsLineResult::SplitFailed) Beep(console);
-        input.Close();
-        ReleaseMpsStore(store);
-        EndProgram(0);
+        return MpsReadEnding::ProgramEnds;
     }
-    if (input.ReadError() != 0) ReadingFailed(console, inputName);
+    if (input.ReadError() != 0) return ReadingFailed(console, inputName);
+    return MpsReadEnding::ProblemRead;
 }
 
 }  // namespace pv

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/short_text.h"
+#include "format/equation_format.h"
 #include "format/number_text.h"
 
 namespace pv {
@@ -16,10 +17,12 @@ namespace pv {
 class Console;
 class TextReader;
 
-inline constexpr int MpsMaxConstraints = 80;
-inline constexpr int MaxObjectiveRows = 11;  // one more than the solver takes
-inline constexpr int MpsMaxColumns = 120;
-inline constexpr std::size_t MpsNameLength = 10;
+// The store holds what the equation format can hold, and one N row more, so
+// that the warnings can tell of a problem with too many objectives.
+inline constexpr int MpsMaxConstraints = MaxConstraints;
+inline constexpr int MaxObjectiveRows = MaxObjectives + 1;
+inline constexpr int MpsMaxColumns = MaxVariables;
+inline constexpr std::size_t MpsNameLength = NameLength;
 inline constexpr int MaxFields = 10;
 // A line this long, after its comment is cut, cannot be split.
 inline constexpr std::size_t MaxSplitLength = 247;
@@ -39,8 +42,8 @@ struct MpsStore {
     ShortText problemName;
 };
 
-// Tests the free memory, then allocates the store once for the run; too little
-// memory ends the program with "OUT OF MEMORY".
+// Tests the free memory, then allocates the store once for the run. With too
+// little memory: the bell and "OUT OF MEMORY", and no store.
 std::unique_ptr<MpsStore> AllocateMpsStore(Console& console);
 // Counts, coefficients and right-hand sides back to zero.
 void ClearMpsStore(MpsStore& store);
@@ -56,7 +59,7 @@ struct MpsFields {
 // (character 255 ends the line). False for a line of 248 characters or more,
 // for anything after the last allowed field and, with `passedEnd`, when the
 // scan itself went wrong.
-bool PURASANA(std::string_view line, int maxCount, MpsFields& fields);
+bool SplitFields(std::string_view line, int maxCount, MpsFields& fields);
 
 // Position (from 1) of the last character above the blank; 0 when there is none.
 int LastNonBlank(std::string_view text);
@@ -73,8 +76,11 @@ enum class MpsLineResult {
     TooManyColumns,
 };
 
+// The sections in the order they must come; each is optional.
+enum class MpsSection { None, Name, Rows, Columns, Rhs };
+
 struct MpsReadState {
-    int section = 0;     // 0 none yet, 1 NAME, 2 ROWS, 3 COLUMNS, 4 RHS
+    MpsSection section = MpsSection::None;
     std::string work;    // the line with its comment cut; reserved once
     int rowHint = 0;     // where the next row name is looked up first
     int columnHint = 0;  // the same for column names
@@ -84,14 +90,18 @@ struct MpsReadState {
 MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view line);
 
 // The message line for a refused line (empty for Accepted and EndOfData).
-std::string_view MpsLineMessage(MpsLineResult result);
+ShortText MpsLineMessage(MpsLineResult result);
 
-// The splitter's internal failure: its two lines, then exit code 1.
-[[noreturn]] void EndWithSplitterFailure(Console& console);
+// The splitter's internal failure: its two lines; the program then ends with exit code 1.
+void WriteSplitterFailure(Console& console);
+
+// How the reading ended: the whole problem read, or its messages written and
+// the program to end with exit code 0, or with 1 after the splitter's failure.
+enum class MpsReadEnding { ProblemRead, ProgramEnds, ProgramFails };
 
 // Reads until ENDATA or the end of the text. Every error writes its message and
-// the line as read, closes the input, releases the store and ends the program.
-void ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
-                 std::unique_ptr<MpsStore>& store);
+// the line as read (the driver then closes the input and releases the store).
+[[nodiscard]] MpsReadEnding ReadMpsFile(Console& console, TextReader& input,
+                                        const ShortText& inputName, MpsStore& store);
 
 }  // namespace pv

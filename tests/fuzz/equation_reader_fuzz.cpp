@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "common/exit_handler.h"
 #include "common/text_files.h"
 #include "dialog/equation_reader.h"
 #include "dialog/run_settings.h"
@@ -18,8 +19,6 @@
 #include "tests/support/scripted_console.h"
 
 namespace {
-
-struct ProgramEnded {};
 
 const std::string& InputPath() {
     static const pv::testing::ScratchFolder scratch("pv_fuzz_reader");
@@ -90,12 +89,6 @@ void CheckReadProblem(const pv::ProblemStore& store) {
 
 }  // namespace
 
-// The build links every call of pv::EndProgram(int) here (-Wl,--wrap): each
-// designed refusal ends one input instead of the fuzzing process.
-extern "C" [[noreturn]] void __wrap__ZN2pv10EndProgramEi(int) {
-    throw ProgramEnded{};
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const auto store = std::make_unique<pv::ProblemStore>();
     const bool fromKeyboard = size > 0 && data[0] == 1;
@@ -115,11 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     pv::ClearProblem(*store);
     store->PageHeaderText.clear();
     try {
-        pv::ReadConstraints(console, run, *store, source);
-        pv::ReadObjectives(console, run, *store, source);
-        CheckReadProblem(*store);
-    } catch (const ProgramEnded&) {
-    } catch (const pv::RunEnded&) {  // the keys ran out, or an abort was confirmed
+        if (pv::ReadConstraints(console, run, *store, source) == pv::ReadEnding::ProblemRead &&
+            pv::ReadObjectives(console, run, *store, source) == pv::ReadEnding::ProblemRead) {
+            CheckReadProblem(*store);
+        }
+    } catch (const pv::RunEnded&) {
+        // Keys that ran out, or a confirmed abort: the user ended the run.
     }
     CheckWithinCapacity(*store);
     return 0;

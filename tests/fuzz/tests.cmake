@@ -15,7 +15,7 @@ set(fuzz_dir ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
 set(fuzz_flags -std=c++20 -g -O1 -ffp-contract=off -fno-sanitize-recover=undefined
                -I${CMAKE_SOURCE_DIR})
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp
-     ${CMAKE_SOURCE_DIR}/console/*.cpp
+     ${CMAKE_SOURCE_DIR}/console/*.cpp ${CMAKE_SOURCE_DIR}/format/*.cpp
      ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 list(FILTER fuzz_sources EXCLUDE REGEX "terminal_console\\.cpp$")
 list(APPEND fuzz_sources ${CMAKE_SOURCE_DIR}/dialog/equation_reader.cpp
@@ -23,7 +23,8 @@ list(APPEND fuzz_sources ${CMAKE_SOURCE_DIR}/dialog/equation_reader.cpp
 
 # Coverage guides the fuzzer through the reader and the text it is built on;
 # the test console is only checked for faults, which keeps the runs fast.
-set(fuzz_guided equation_reader problem_store help_texts numbers short_text text_files)
+set(fuzz_guided equation_reader equation_format row_grammar problem_store help_texts numbers
+                short_text text_files)
 
 set(fuzz_objects "")
 foreach(source ${fuzz_sources})
@@ -60,8 +61,7 @@ set(fuzz_binary ${fuzz_dir}/equation_reader_fuzz)
 add_custom_command(
     OUTPUT ${fuzz_binary}
     COMMAND ${PV_CLANGXX} ${fuzz_flags} -fsanitize=fuzzer,address,undefined
-            -MD -MF ${fuzz_binary}.d ${fuzz_harness} ${fuzz_archive}
-            -Wl,--wrap=_ZN2pv10EndProgramEi -o ${fuzz_binary}
+            -MD -MF ${fuzz_binary}.d ${fuzz_harness} ${fuzz_archive} -o ${fuzz_binary}
     DEPENDS ${fuzz_harness} ${fuzz_archive}
     DEPFILE ${fuzz_binary}.d
     COMMENT "Linking the equation reader fuzz target"

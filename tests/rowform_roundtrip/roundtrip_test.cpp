@@ -126,8 +126,8 @@ Outcome SolverOnEquationText(const std::string& equPath, bool minimize) {
     TextReader input;
     EXPECT_EQ(input.Open(equPath), 0);
     EquationSource source{&input, equPath};
-    ReadConstraints(report.console, report.run, *store, source);
-    ReadObjectives(report.console, report.run, *store, source);
+    EXPECT_EQ(ReadConstraints(report.console, report.run, *store, source), ReadEnding::ProblemRead);
+    EXPECT_EQ(ReadObjectives(report.console, report.run, *store, source), ReadEnding::ProblemRead);
     input.Close();
     store->Minimize = minimize;
     const SolveState state = SetUpAndSolve(*store, report.context, 5E-11);

@@ -11,6 +11,7 @@
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "console/terminal_console.h"
+#include "format/equation_format.h"
 
 namespace {
 

@@ -36,14 +36,6 @@ class AnyBytes : public ::testing::Test {
     std::mt19937 random_{20260101};
 };
 
-TEST_F(AnyBytes, ParseNumberIsZeroWhenRefused) {
-    for (int i = 0; i < 20000; ++i) {
-        const std::string text = Text(45);
-        const ParsedNumber parsed = ParseNumber(text);
-        EXPECT_TRUE(parsed.valid ? std::isfinite(parsed.value) : parsed.value == 0) << text;
-    }
-}
-
 TEST_F(AnyBytes, FileNameComplaintIsOneOfTheDesignedLines) {
     for (int i = 0; i < 5000; ++i) {
         const std::string name = Text(30);

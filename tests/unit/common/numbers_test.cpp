@@ -1,4 +1,4 @@
-// Number reading and the fixed and scientific number texts.
+// The fixed and scientific number texts.
 #include "common/numbers.h"
 
 #include <gtest/gtest.h>
@@ -8,93 +8,6 @@
 
 namespace pv {
 namespace {
-
-struct ParseCase {
-    std::string text;
-    bool valid;
-    Real value;
-};
-
-TEST(ParseNumber, AcceptsAndRefusesByTheNumberRule) {
-    const std::string digits38(38, '9');
-    const ParseCase cases[] = {
-        {"12", true, 12},
-        {"-0.5", true, -0.5},
-        {".25", true, 0.25},
-        {"3.", true, 3},
-        {"+7", true, 7},
-        {"0000.1000", true, 0.1},
-        {"-0", true, 0},
-        {"007", true, 7},
-        {"1" + std::string(37, '0'), true, 1e37},
-        {"-1" + std::string(37, '0') + ".5", true, -1e37},
-        {"+.5", true, 0.5},
-        {"", false, 0},
-        {"+", false, 0},
-        {"-", false, 0},
-        {".", false, 0},
-        {"+.", false, 0},
-        {"1.2.3", false, 0},
-        {"1-2", false, 0},
-        {"1+", false, 0},
-        {"+-1", false, 0},
-        {"1e5", false, 0},
-        {"1E5", false, 0},
-        {" 5", false, 0},
-        {"5 ", false, 0},
-        {"1,5", false, 0},
-        {"--1", false, 0},
-        {"0x10", false, 0},
-        {std::string("1\0"
-                     "2",
-                     3),
-         false, 0},
-    };
-    for (const ParseCase& c : cases) {
-        const ParsedNumber parsed = ParseNumber(c.text);
-        EXPECT_EQ(parsed.valid, c.valid) << '"' << c.text << '"';
-        EXPECT_DOUBLE_EQ(parsed.value, c.value) << '"' << c.text << '"';
-    }
-}
-
-TEST(ParseNumber, IntegerPartOfAtMost38Digits) {
-    const std::string d38 = "1" + std::string(37, '0');
-    const std::string d39 = d38 + "0";
-    EXPECT_TRUE(ParseNumber(d38).valid);
-    EXPECT_TRUE(ParseNumber("-" + d38).valid);
-    EXPECT_TRUE(ParseNumber("+" + d38).valid);  // the sign is not a digit
-    EXPECT_TRUE(ParseNumber(d38 + ".125").valid);
-    EXPECT_FALSE(ParseNumber(d39).valid);
-    EXPECT_FALSE(ParseNumber("-" + d39).valid);
-    EXPECT_FALSE(ParseNumber(d39 + ".5").valid);
-    // The fraction has no such limit.
-    EXPECT_TRUE(ParseNumber("0." + std::string(300, '3')).valid);
-}
-
-TEST(ParseNumber, IntegerLeftToRightFractionFromTheBack) {
-    // Integer part value*10+digit left to right; fraction from the last digit back.
-    const auto expected = [](const std::string& whole, const std::string& fraction) {
-        Real value = 0;
-        for (const char c : whole)
-            value = value * 10 + (c - '0');
-        Real f = 0;
-        for (auto it = fraction.rbegin(); it != fraction.rend(); ++it) {
-            f = f / 10 + static_cast<Real>(*it - '0') / 10;
-        }
-        return value + f;
-    };
-    const std::pair<std::string, std::string> cases[] = {{"0", "1"},
-                                                         {"123", "456"},
-                                                         {"2", "675"},
-                                                         {"98765432109876", "0123456789"},
-                                                         {"0", "3333333333333333333333"},
-                                                         {"1", "0000000000000000001"}};
-    for (const auto& [whole, fraction] : cases) {
-        const Real value = ParseNumber(whole + "." + fraction).value;
-        EXPECT_EQ(value, expected(whole, fraction)) << whole << "." << fraction;  // bit for bit
-        EXPECT_EQ(ParseNumber("-" + whole + "." + fraction).value, -value);
-    }
-}
 
 struct FixedCase {
     Real value;

@@ -77,7 +77,7 @@ TEST(EquationWriter, EveryLineFitsTheSolverLimit) {
     // Five long terms would make a 150-character line: the row continues earlier.
     const Lines lines = Written(OneRow(7, "-123456789.12345678901", "ROWNAME", "COLUMN"));
     for (const auto& line : lines)
-        EXPECT_LE(line.size(), MaxEquationLine) << line;
+        EXPECT_LE(line.size(), MaxLineLength) << line;
     // twelve significant digits: -123456789.12300000000, four terms and " &" take 130
     EXPECT_EQ(lines[0],
               "ROWNAME: -123456789.12300000000COLUMN1 -123456789.12300000000COLUMN2 "
@@ -102,7 +102,7 @@ TEST(EquationWriter, RelationMovesWithTheLastTermWhenItWouldNotFit) {
     mps += "RHS\n B R 12345678901234567890.12345\n";
     const Lines lines = Written(mps);
     for (const auto& line : lines)
-        EXPECT_LE(line.size(), MaxEquationLine) << line;
+        EXPECT_LE(line.size(), MaxLineLength) << line;
     ASSERT_EQ(lines.size(), 4u);  // two row lines, END, END
     EXPECT_EQ(lines[0].substr(lines[0].size() - 12), "ABCDEFGHI3 &");
     EXPECT_EQ(lines[1], "   +1234567890.1200000ABCDEFGHI4 < 12345678901200000000.00000");
@@ -114,7 +114,7 @@ TEST(EquationWriter, HugeNumbersAreCutAcrossLinesAsTheSolverJoinsThem) {
         Written("ROWS\n L R\nCOLUMNS\n X R " + digits + "\nRHS\n B R " + digits + "\n");
     std::string joined;
     for (const auto& line : lines) {
-        EXPECT_LE(line.size(), MaxEquationLine) << line;
+        EXPECT_LE(line.size(), MaxLineLength) << line;
         if (line == "END") break;
         std::string text = line;
         if (text.size() >= 2 && text.substr(text.size() - 2) == " &") text.resize(text.size() - 2);
@@ -165,7 +165,7 @@ TEST(EquationWriter, ArbitraryBytesNeverBreakTheLimit) {
         const auto read = ReadMpsText("ROWS\n N Z\n L R0\n G R1\nCOLUMNS\n" + mps);
         for (bool zeroes : {false, true}) {
             WriteEquationText(*read.store, zeroes, round % 2 == 0, [&](std::string_view line) {
-                EXPECT_LE(line.size(), MaxEquationLine) << round;
+                EXPECT_LE(line.size(), MaxLineLength) << round;
             });
         }
     }

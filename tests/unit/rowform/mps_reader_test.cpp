@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/text_files.h"
-#include "console/stream_console.h"
 #include "format/number_text.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
@@ -19,7 +19,7 @@ namespace {
 
 std::vector<std::string> Split(std::string_view line, bool* ok = nullptr) {
     MpsFields fields;
-    const bool split = PURASANA(line, MaxFields, fields);
+    const bool split = SplitFields(line, MaxFields, fields);
     if (ok != nullptr) *ok = split;
     std::vector<std::string> out;
     for (int i = 0; i < fields.count; ++i)
@@ -29,7 +29,7 @@ std::vector<std::string> Split(std::string_view line, bool* ok = nullptr) {
 
 using Fields = std::vector<std::string>;
 
-TEST(Purasana, CutsAtBlanksCommasAndTabsCountingRunsAsOne) {
+TEST(SplitFields, CutsAtBlanksCommasAndTabsCountingRunsAsOne) {
     const std::pair<std::string, Fields> cases[] = {
         {" X1 LIM1 2", {"X1", "LIM1", "2"}},
         {"X1,,LIM1,,2", {"X1", "LIM1", "2"}},
@@ -51,7 +51,7 @@ TEST(Purasana, CutsAtBlanksCommasAndTabsCountingRunsAsOne) {
     }
 }
 
-TEST(Purasana, RefusesLongLinesAndAnythingAfterTheTenthField) {
+TEST(SplitFields, RefusesLongLinesAndAnythingAfterTheTenthField) {
     const std::string refused[] = {
         "1 2 3 4 5 6 7 8 9 10 11",
         "1 2 3 4 5 6 7 8 9 10 ",  // not even a separator after the tenth
@@ -230,36 +230,40 @@ TEST(MpsReader, ClearEmptiesCountsAndValues) {
     EXPECT_TRUE(read.store->rhs[0].zero);
 }
 
-TEST(MpsReaderDeathTest, RefusedLineEndsTheRunWithExitCodeZero) {
+// The lines as the 40-column test console shows them.
+std::string Shown(std::initializer_list<std::string_view> lines) {
+    ScriptedConsole console;
+    for (const std::string_view line : lines)
+        console.WriteLine(line);
+    return console.Transcript();
+}
+
+// What ends the reading comes back to the driver, its messages written.
+TEST(MpsReader, ARefusedLineIsToldWithTheLineAsRead) {
     const testing::ScratchFolder scratch("pv_mps");
     const std::string path = scratch.File("refused.mps");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fputs("ROWS\r\n L R1\r\n Q R2 * odd\r\n", file);
     std::fclose(file);
-    EXPECT_EXIT(
-        {
-            ScriptedConsole console;
-            TextReader input;
-            input.Open(path);
-            auto store = AllocateMpsStore(console);
-            ClearMpsStore(*store);
-            ReadMpsFile(console, input, path, store);
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+    ScriptedConsole console;
+    TextReader input;
+    ASSERT_EQ(input.Open(path), 0);
+    auto store = AllocateMpsStore(console);
+    ASSERT_NE(store, nullptr);
+    ClearMpsStore(*store);
+    EXPECT_EQ(ReadMpsFile(console, input, path, *store), MpsReadEnding::ProgramEnds);
+    EXPECT_EQ(console.Transcript(),
+              "\a" + Shown({"SYNTAX ERROR OR UNACCEPTABLE IDENTIFIER ON ROW", " Q R2 * odd"}));
+    input.Close();
 }
 
 // The splitter's internal failure is the one end with exit code 1.
-TEST(MpsReaderDeathTest, SplitterFailureEndsWithExitCodeOne) {
-    EXPECT_EXIT(
-        {
-            StreamConsole console(0, stderr);
-            console.SetWindow(1, 1, 4096, 24);
-            EndWithSplitterFailure(console);
-        },
-        ::testing::ExitedWithCode(1),
-        "PROGRAM FAILURE IN PROCEDURE PURASANA\n"
-        "PLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR, #7\n");
+TEST(MpsReader, SplitterFailureWritesItsTwoLines) {
+    ScriptedConsole console;
+    WriteSplitterFailure(console);
+    EXPECT_EQ(console.Transcript(),
+              Shown({"PROGRAM FAILURE IN PROCEDURE PURASANA",
+                     "PLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR, #7"}));
 }
 
 }  // namespace

@@ -11,17 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_handler.h"
 #include "common/text_files.h"
 #include "dialog/run_settings.h"
-#include "ending_transcript.h"
 #include "engine/problem_store.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 
 namespace pv {
 namespace {
-
-using testing::EndingTranscript;
 
 const std::string Up = ScriptedConsole::Extended(Scan::Up);
 const std::string Home = ScriptedConsole::Extended(Scan::Home);
@@ -83,10 +81,16 @@ class EquationReaderTest : public ::testing::Test {
         return path_;
     }
 
-    void ReadProblem(Console& on, TextReader* file) {
+    ReadEnding ReadUntilEnding(Console& on, TextReader* file) {
         EquationSource source{file, path_};
-        ReadConstraints(on, run_, *store_, source);
-        ReadObjectives(on, run_, *store_, source);
+        if (ReadConstraints(on, run_, *store_, source) == ReadEnding::ProgramEnds) {
+            return ReadEnding::ProgramEnds;
+        }
+        return ReadObjectives(on, run_, *store_, source);
+    }
+
+    void ReadProblem(Console& on, TextReader* file) {
+        EXPECT_EQ(ReadUntilEnding(on, file), ReadEnding::ProblemRead);
     }
 
     // A whole problem from a file, in this process.
@@ -102,18 +106,29 @@ class EquationReaderTest : public ::testing::Test {
         ReadProblem(console_, nullptr);
     }
 
-    // What the console showed when reading the file ended the program.
+    // What the console showed when the reading ended with the problem unread.
+    std::string EndingRead(ScriptedConsole& console, TextReader* file) {
+        ClearProblem(*store_);
+        store_->PageHeaderText.clear();
+        try {
+            EXPECT_EQ(ReadUntilEnding(console, file), ReadEnding::ProgramEnds);
+        } catch (const RunEnded&) {
+            ADD_FAILURE() << "the keys ran out before the reading ended";
+        }
+        return console.Transcript();
+    }
+
     std::string EndingFileRead(const std::string& text) {
         WriteInput(text);
-        return EndingTranscript([&](ScriptedConsole& dying) {
-            TextReader file;
-            file.Open(path_);
-            ReadProblem(dying, &file);
-        });
+        TextReader file;
+        EXPECT_EQ(file.Open(path_), 0);
+        ScriptedConsole console;
+        return EndingRead(console, &file);
     }
 
     std::string EndingKeyboardRead(const std::string& keys) {
-        return EndingTranscript([&](ScriptedConsole& dying) { ReadProblem(dying, nullptr); }, keys);
+        ScriptedConsole console(keys);
+        return EndingRead(console, nullptr);
     }
 
     std::string AbortLine() const { return "\aABORT: ERROR IN " + path_; }

@@ -1,0 +1,154 @@
+// The equation format's reserved words, relations, numbers and messages.
+#include "format/equation_format.h"
+
+#include <algorithm>
+
+namespace pv {
+
+namespace {
+
+bool IsValidNumberText(std::string_view text) {
+    if (text.empty()) return false;
+    int points = 0;
+    bool digits = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsSign(c)) {
+            if (i != 0) return false;
+        } else if (c == '.') {
+            ++points;
+        } else if (IsDigit(c)) {
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits || points > 1) return false;
+    const std::size_t start = IsSign(text[0]) ? 1 : 0;
+    const std::size_t point = text.rfind('.');
+    const std::size_t end = point == std::string_view::npos ? text.size() : point;
+    return end - start <= static_cast<std::size_t>(MaxIntegerDigits);
+}
+
+ShortText KindWord(RowKind kind) {
+    return kind == RowKind::Constraint ? "CONSTRAINT" : "OBJECTIVE";
+}
+
+ShortText OutOfMemory(int limit, std::string_view what) {
+    return "OUT OF MEMORY: OVER " + IntText(limit) + " " + ShortText(what);
+}
+
+}  // namespace
+
+bool HoldsReservedStem(std::string_view text) {
+    return std::any_of(ReservedStems.begin(), ReservedStems.end(), [text](std::string_view stem) {
+        return text.find(stem) != std::string_view::npos;
+    });
+}
+
+bool IsEndWord(std::string_view text) {
+    return text == EndWord || text == "LOPPU";
+}
+
+std::size_t RelationPosition(std::string_view row) {
+    for (const char relation : {'<', '=', '>'}) {
+        const std::size_t at = row.find(relation);
+        if (at != std::string_view::npos) return at;
+    }
+    return std::string_view::npos;
+}
+
+char RelationCode(char relation) {
+    return relation == '<' ? 'L' : relation == '=' ? 'E' : 'G';
+}
+
+ParsedNumber ParseNumber(std::string_view text) {
+    ParsedNumber result;
+    if (!IsValidNumberText(text)) return result;
+    std::size_t pos = IsSign(text[0]) ? 1 : 0;
+    Real value = 0;
+    for (; pos < text.size() && text[pos] != '.'; ++pos)
+        value = value * 10 + (text[pos] - '0');
+    if (pos < text.size()) {
+        Real fraction = 0;
+        for (std::size_t i = text.size() - 1; i > pos; --i) {
+            fraction = fraction / 10 + static_cast<Real>(text[i] - '0') / 10;
+        }
+        value = value + fraction;
+    }
+    if (text[0] == '-') value = -value;
+    result.value = value;
+    result.valid = true;
+    return result;
+}
+
+ShortText LineTooLongMessage() {
+    return "A ROW MUST NOT EXCEED " + IntText(MaxLineLength) +
+           " CHARACTERS, APPLY CONTINUATION MARKS &";
+}
+
+ShortText CombinedRowMessage() {
+    return "THE COMBINED ROW EXCEEDS " + IntText(MaxRowLength) + " CHARACTERS";
+}
+
+ShortText IllegalCharacterMessage(char c) {
+    return "ILLEGAL CHARACTER " + ShortText(1, c);
+}
+
+ShortText NameMissingMessage(RowKind kind) {
+    return KindWord(kind) + " NAME MISSING";
+}
+
+ShortText NameTooLongMessage(RowKind kind) {
+    return KindWord(kind) + " NAME EXCEEDS " + IntText(NameLength) + " CHARACTERS";
+}
+
+ShortText ReservedWordMessage(std::string_view word) {
+    return "String " + ShortText(word) + " is reserved";
+}
+
+ShortText IllegalValueMessage(std::string_view text) {
+    return ShortText(IllegalValueWords) + " " + ShortText(text);
+}
+
+ShortText TermsOnRowMessage() {
+    return OutOfMemory(MaxVariables, "VARIABLES ON A ROW");
+}
+
+ShortText VariableTooLongMessage(std::string_view variable) {
+    return ShortText(variable) + " EXCEEDS " + IntText(NameLength) + " CHARACTERS";
+}
+
+ShortText DuplicateMessage(std::string_view variable) {
+    return "DUPLICATE " + ShortText(variable);
+}
+
+ShortText UsedPreviouslyMessage(std::string_view name) {
+    return ShortText(name) + " USED PREVIOUSLY";
+}
+
+ShortText UsedAsConstraintMessage(std::string_view name) {
+    return UsedPreviouslyMessage(name) + " AS CONSTRAINT NAME";
+}
+
+ShortText UsedAsVariableMessage(std::string_view name) {
+    return UsedPreviouslyMessage(name) + " AS VARIABLE NAME";
+}
+
+ShortText FirstOccurrenceMessage(std::string_view variable) {
+    return "FIRST OCCURRENCE OF " + ShortText(variable);
+}
+
+ShortText TooManyVariablesMessage() {
+    return OutOfMemory(MaxVariables, "VARIABLES IN THE PROBLEM");
+}
+
+ShortText TooManyConstraintsMessage() {
+    return OutOfMemory(MaxConstraints, "CONSTRAINTS");
+}
+
+ShortText TooManyObjectivesMessage() {
+    return OutOfMemory(MaxObjectives, "OBJECTIVES");
+}
+
+}  // namespace pv

@@ -1,0 +1,115 @@
+// The equation format's rules in one place: its limits, the characters a row
+// may hold, its reserved words, its numbers and the message each broken rule
+// gives. The solver's reader and ROWFORM's writer and warnings all ask here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "common/numbers.h"
+#include "common/short_text.h"
+
+namespace pv {
+
+// Limits of the format, which are also the solver's capacities.
+inline constexpr std::size_t MaxLineLength = 132;
+inline constexpr std::size_t MaxRowLength = 4095;  // a row with its lines joined
+inline constexpr int NameLength = 10;
+inline constexpr int MaxIntegerDigits = 38;
+inline constexpr int MaxConstraints = 80;
+inline constexpr int MaxVariables = 120;
+inline constexpr int MaxObjectives = 10;
+
+enum class RowKind { Constraint, Objective };
+
+// Character classes, for text already in capitals: the letters are A to Z and
+// the code page 437 capitals Å, Ä and Ö.
+constexpr bool IsLetter(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return (code >= 'A' && code <= 'Z') || code == 143 || code == 142 || code == 153;
+}
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsRelation(char c) {
+    return c == '<' || c == '=' || c == '>';
+}
+constexpr bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+// A line's characters of code 32 and below are left out before any rule looks.
+constexpr bool IsDropped(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+constexpr bool IsCommentMark(char c) {
+    return c == '!';
+}
+constexpr bool IsContinuationMark(char c) {
+    return c == '&' || c == '*';
+}
+// The characters a row of the kind may hold (relations only in a constraint).
+constexpr bool InRowCharacterSet(char c, RowKind kind) {
+    return IsLetter(c) || IsDigit(c) || IsSign(c) || c == '.' || c == ':' ||
+           (kind == RowKind::Constraint && IsRelation(c));
+}
+
+// Reserved: no row may hold these stems anywhere, and the end words may name
+// nothing.
+inline constexpr std::array<std::string_view, 3> ReservedStems = {"EXTRA", "SLACK", "READY"};
+bool HoldsReservedStem(std::string_view text);
+// END, or LOPPU, ends the rows of a kind.
+inline constexpr std::string_view EndWord = "END";
+bool IsEndWord(std::string_view text);
+// A first line that begins so gives the problem's title.
+inline constexpr std::string_view TitleMark = "!!";
+
+// "<" wins over "=" and "=" over ">", whatever their order in the row; npos
+// when the row has none.
+std::size_t RelationPosition(std::string_view row);
+// 'L', 'E' or 'G' for "<", "=" or ">".
+char RelationCode(char relation);
+
+struct ParsedNumber {
+    Real value = 0;
+    bool valid = false;
+};
+
+// A number: an optional sign, digits with at most one point, at most
+// MaxIntegerDigits digits before it. Not valid (and 0) otherwise.
+ParsedNumber ParseNumber(std::string_view text);
+
+// The messages of the broken rules, as the solver writes them.
+ShortText LineTooLongMessage();
+inline constexpr std::string_view UnfinishedRowMessage = "UNFINISHED ROW";
+inline constexpr std::string_view MisplacedMarkMessage = "MISPLACED CONTINUATION MARK (& or *)";
+ShortText CombinedRowMessage();
+ShortText IllegalCharacterMessage(char c);
+inline constexpr std::string_view OneColonMessage = "USE ONE COLON (:)";
+inline constexpr std::string_view OneRelationMessage = "USE < OR = OR >";
+ShortText NameMissingMessage(RowKind kind);
+ShortText NameTooLongMessage(RowKind kind);
+inline constexpr std::string_view RhsMissingMessage = "RIGHT-HAND SIDE MISSING";
+inline constexpr std::string_view LhsMissingMessage = "LEFT-HAND SIDE MISSING";
+inline constexpr std::string_view DisorderMessage = "DISORDER (: APPEARS TOO LATE)";
+inline constexpr std::string_view ReservedStemsMessage =
+    "Strings EXTRA, SLACK, and READY are reserved";
+ShortText ReservedWordMessage(std::string_view word);
+// Without a value: the words the message begins with.
+inline constexpr std::string_view IllegalValueWords = "ILLEGAL REAL VALUE";
+ShortText IllegalValueMessage(std::string_view text);
+ShortText TermsOnRowMessage();
+inline constexpr std::string_view MissingVariableMessage = "MISSING VARIABLE NAME";
+ShortText VariableTooLongMessage(std::string_view variable);
+ShortText DuplicateMessage(std::string_view variable);
+ShortText UsedPreviouslyMessage(std::string_view name);
+ShortText UsedAsConstraintMessage(std::string_view name);
+ShortText UsedAsVariableMessage(std::string_view name);
+ShortText FirstOccurrenceMessage(std::string_view variable);
+ShortText TooManyVariablesMessage();
+ShortText TooManyConstraintsMessage();
+ShortText TooManyObjectivesMessage();
+inline constexpr std::string_view NoConstraintsMessage = "NO CONSTRAINTS";
+inline constexpr std::string_view NoObjectivesMessage = "NO OBJECTIVES";
+
+}  // namespace pv

@@ -1,0 +1,117 @@
+// The equation format's number rule, and its lines joined into rows.
+#include "format/equation_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace pv {
+namespace {
+
+struct ParseCase {
+    std::string text;
+    bool valid;
+    Real value;
+};
+
+TEST(ParseNumber, AcceptsAndRefusesByTheNumberRule) {
+    const std::string digits38(38, '9');
+    const ParseCase cases[] = {
+        {"12", true, 12},
+        {"-0.5", true, -0.5},
+        {".25", true, 0.25},
+        {"3.", true, 3},
+        {"+7", true, 7},
+        {"0000.1000", true, 0.1},
+        {"-0", true, 0},
+        {"007", true, 7},
+        {"1" + std::string(37, '0'), true, 1e37},
+        {"-1" + std::string(37, '0') + ".5", true, -1e37},
+        {"+.5", true, 0.5},
+        {"", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {".", false, 0},
+        {"+.", false, 0},
+        {"1.2.3", false, 0},
+        {"1-2", false, 0},
+        {"1+", false, 0},
+        {"+-1", false, 0},
+        {"1e5", false, 0},
+        {"1E5", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"1,5", false, 0},
+        {"--1", false, 0},
+        {"0x10", false, 0},
+        {std::string("1\0"
+                     "2",
+                     3),
+         false, 0},
+    };
+    for (const ParseCase& c : cases) {
+        const ParsedNumber parsed = ParseNumber(c.text);
+        EXPECT_EQ(parsed.valid, c.valid) << '"' << c.text << '"';
+        EXPECT_DOUBLE_EQ(parsed.value, c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseNumber, IntegerPartOfAtMost38Digits) {
+    const std::string d38 = "1" + std::string(37, '0');
+    const std::string d39 = d38 + "0";
+    EXPECT_TRUE(ParseNumber(d38).valid);
+    EXPECT_TRUE(ParseNumber("-" + d38).valid);
+    EXPECT_TRUE(ParseNumber("+" + d38).valid);  // the sign is not a digit
+    EXPECT_TRUE(ParseNumber(d38 + ".125").valid);
+    EXPECT_FALSE(ParseNumber(d39).valid);
+    EXPECT_FALSE(ParseNumber("-" + d39).valid);
+    EXPECT_FALSE(ParseNumber(d39 + ".5").valid);
+    // The fraction has no such limit.
+    EXPECT_TRUE(ParseNumber("0." + std::string(300, '3')).valid);
+}
+
+TEST(ParseNumber, IntegerLeftToRightFractionFromTheBack) {
+    // Integer part value*10+digit left to right; fraction from the last digit back.
+    const auto expected = [](const std::string& whole, const std::string& fraction) {
+        Real value = 0;
+        for (const char c : whole)
+            value = value * 10 + (c - '0');
+        Real f = 0;
+        for (auto it = fraction.rbegin(); it != fraction.rend(); ++it) {
+            f = f / 10 + static_cast<Real>(*it - '0') / 10;
+        }
+        return value + f;
+    };
+    const std::pair<std::string, std::string> cases[] = {{"0", "1"},
+                                                         {"123", "456"},
+                                                         {"2", "675"},
+                                                         {"98765432109876", "0123456789"},
+                                                         {"0", "3333333333333333333333"},
+                                                         {"1", "0000000000000000001"}};
+    for (const auto& [whole, fraction] : cases) {
+        const Real value = ParseNumber(whole + "." + fraction).value;
+        EXPECT_EQ(value, expected(whole, fraction)) << whole << "." << fraction;  // bit for bit
+        EXPECT_EQ(ParseNumber("-" + whole + "." + fraction).value, -value);
+    }
+}
+
+TEST(ParseNumber, IsZeroWhenRefused) {
+    static const std::string Interesting = "0123456789+-.eE \\/:*?\"<>|$CLOKPRNUT\r\n\x1A";
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<std::size_t> length(0, 45);
+    std::uniform_int_distribution<int> pick(0, 3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<std::size_t> from(0, Interesting.size() - 1);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(length(random), '\0');
+        for (char& c : text)
+            c = pick(random) == 0 ? static_cast<char>(byte(random)) : Interesting[from(random)];
+        const ParsedNumber parsed = ParseNumber(text);
+        EXPECT_TRUE(parsed.valid ? std::isfinite(parsed.value) : parsed.value == 0) << text;
+    }
+}
+
+}  // namespace
+}  // namespace pv

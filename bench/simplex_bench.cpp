@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/unit/solver/lp_fixture.h"
+#include "tests/unit/engine/lp_fixture.h"
 
 namespace pv::testing {
 namespace {
@@ -47,13 +47,12 @@ LpSpec CapacityProblem(long long seed, int rows, int columns) {
 void SetUpAndSolve(benchmark::State& state) {
     const auto problem = MakeStore(CapacityProblem(Seed, MaxConstraints, MaxVariables));
     auto work = std::make_unique<ProblemStore>();
-    ScreenReport report;
     int pivots = 0;
     for (auto _ : state) {
         state.PauseTiming();
         *work = *problem;
         state.ResumeTiming();
-        const SolveState solved = testing::SetUpAndSolve(*work, report.context);
+        const SolveState solved = testing::SetUpAndSolve(*work);
         pivots = solved.TableauNumber - 1;
         benchmark::DoNotOptimize(work->ObjectiveValues[2]);
     }
@@ -64,19 +63,18 @@ BENCHMARK(SetUpAndSolve)->Unit(benchmark::kMicrosecond);
 // One pivot on the initial tableau of the capacity problem (the hot loop).
 void Pivot(benchmark::State& state) {
     auto initial = MakeStore(CapacityProblem(Seed, MaxConstraints, MaxVariables));
-    ScreenReport report;
-    SetUpTableau(report.console, *initial, 5E-6);
+    if (SetUpTableau(*initial, 5E-6)) state.SkipWithError("set-up failed");
     SolveState choice;
     choice.CurrentLevel = 2;
-    etsi_avainsarake(report.console, *initial, choice);
-    FindPivotRow(report.context, *initial, choice);
+    ChoosePivotColumn(*initial, choice);
+    if (FindPivotRow(*initial, choice, 5E-6)) state.SkipWithError("ratio test failed");
     auto work = std::make_unique<ProblemStore>();
     for (auto _ : state) {
         state.PauseTiming();
         *work = *initial;
         SolveState pivot = choice;
         state.ResumeTiming();
-        PivotTableau(*work, pivot);
+        benchmark::DoNotOptimize(PivotTableau(*work, pivot));
         RoundOffTableau(*work, 5E-6, pivot.RoundOffCount);
         benchmark::DoNotOptimize(work->Rhs[1]);
     }
@@ -92,8 +90,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--optimum") == 0) {
         using namespace pv::testing;
         auto store = MakeStore(CapacityProblem(Seed, pv::MaxConstraints, pv::MaxVariables));
-        ScreenReport report;
-        const pv::SolveState solved = SetUpAndSolve(*store, report.context);
+        const pv::SolveState solved = SetUpAndSolve(*store);
         std::printf("%.6f %d\n", -store->ObjectiveValues[2], solved.TableauNumber - 1);
         return 0;
     }

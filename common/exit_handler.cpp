@@ -233,11 +233,16 @@ void RunTimeFailureAt(uint16_t code, uintptr_t address) {
     std::exit(0);
 }
 
-[[gnu::noinline]] void CheckFloatingPoint() {
+uint16_t TakeFloatingPointFault() {
     const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
-    if (raised == 0) return;
+    if (raised == 0) return 0;
     std::feclearexcept(FE_ALL_EXCEPT);
-    const uint16_t code = (raised & FE_OVERFLOW) ? 205 : (raised & FE_INVALID) ? 207 : 200;
+    return (raised & FE_OVERFLOW) ? 205 : (raised & FE_INVALID) ? 207 : 200;
+}
+
+[[gnu::noinline]] void CheckFloatingPoint() {
+    const uint16_t code = TakeFloatingPointFault();
+    if (code == 0) return;
     RunTimeFailureAt(code, reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
 }
 

@@ -52,6 +52,8 @@ struct RunEnded {
 // floating-point environment has raised one since the last clear; then clears it.
 void CheckFloatingPoint();
 void ClearFloatingPoint();
+// The same code handed back instead (0 when nothing was raised); clears it.
+uint16_t TakeFloatingPointFault();
 
 // The message of a failure code ("Error code not on the list" for the rest).
 ShortText RunTimeMessage(int code);

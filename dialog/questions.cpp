@@ -113,7 +113,7 @@ IntegerAnswer AskInteger(Console& console, RunSettings& run, const ShortText& qu
     }
 }
 
-int16_t AskTableaux(Console& console, RunSettings& run) {
+TableauChoice AskTableaux(Console& console, RunSettings& run) {
     FlushKeyboard(console);
     for (;;) {
         const ShortText answer =
@@ -123,10 +123,10 @@ int16_t AskTableaux(Console& console, RunSettings& run) {
             continue;
         }
         const ShortText choice = answer.empty() ? ShortText("N") : UpperCaseText(answer);
-        if (choice == "N") return 0;
-        if (choice == "T") return 2;
+        if (choice == "N") return TableauChoice::None;
+        if (choice == "T") return TableauChoice::FirstAndLast;
         if (choice == "A") {
-            if (AskYesNoHelped(console, run, "ARE YOU QUITE SURE", '-')) return 8;
+            if (AskYesNoHelped(console, run, "ARE YOU QUITE SURE", '-')) return TableauChoice::All;
             continue;
         }
         Beep(console);

@@ -8,6 +8,7 @@
 
 #include "common/short_text.h"
 #include "dialog/help_texts.h"
+#include "reports/solve_printout.h"
 
 namespace pv {
 
@@ -33,8 +34,7 @@ struct IntegerAnswer {
 IntegerAnswer AskInteger(Console& console, RunSettings& run, const ShortText& question,
                          int16_t lower, int16_t upper, const ShortText& defaultText);
 
-// 0 none, 2 first and last, 8 all.
-int16_t AskTableaux(Console& console, RunSettings& run);
+TableauChoice AskTableaux(Console& console, RunSettings& run);
 
 // Sets lineCount to 0; on the screen asks "ENTER TO CONTINUE: ".
 void ContinuePause(Console& console, RunSettings& run, bool outputToFile, int16_t& lineCount);

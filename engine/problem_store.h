@@ -12,8 +12,6 @@
 
 namespace pv {
 
-class Console;
-
 // The capacities of rows, variables and objectives are the format's limits.
 inline constexpr int MaxLevels = MaxObjectives + 1;  // the Extra level and the objectives
 inline constexpr int MaxColumns = 320;
@@ -48,6 +46,8 @@ struct ProblemStore {
     int16_t ColumnCount = 0;
     int16_t OriginalVariableCount = 0;
     int16_t SlackCount = 0;
+    // Set-up adds the artificial ("Extra") columns last: they are the final
+    // ArtificialCount columns.
     int16_t ArtificialCount = 0;
     int16_t LevelCount = 0;
 
@@ -61,12 +61,14 @@ struct ProblemStore {
 
 // Bytes the store needs, the blocks as they are held here plus HeapReserve.
 int64_t StoreBytes();
-// Writes "HEAP AVAILABLE n, REQUIRED m"; ends the program with "OUT OF MEMORY"
-// when the requirement is not strictly below what is available.
-std::unique_ptr<ProblemStore> AllocateStore(Console& console);
-// The same test against a given available figure (tests).
-std::unique_ptr<ProblemStore> AllocateStore(Console& console, int64_t available);
+// The store, or nothing when StoreBytes() is not strictly below `available`.
+std::unique_ptr<ProblemStore> AllocateStore(int64_t available);
 // Zeroes every tableau, objective and criterion row and the level values.
 void ClearProblem(ProblemStore& store);
+
+// Whether column j is one of the artificial columns set-up added.
+inline bool IsArtificialColumn(const ProblemStore& store, int column) {
+    return column > store.ColumnCount - store.ArtificialCount;
+}
 
 }  // namespace pv

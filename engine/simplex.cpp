@@ -5,15 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "common/exit_handler.h"
-#include "common/short_text.h"
-#include "console/console.h"
-#include "dialog/run_settings.h"
 #include "engine/problem_store.h"
 #include "engine/solve_state.h"
-#include "reports/report_output.h"
-#include "reports/solution_report.h"
-#include "reports/tableau_printout.h"
 
 namespace pv {
 
@@ -105,18 +98,6 @@ void TrackCycling(const ProblemStore& s, SolveState& state, bool progress, uint6
     RememberBasis(guard, key);
 }
 
-void WriteUnboundedNotice(ReportContext& report, const ProblemStore& s, const SolveState& state) {
-    const ShortText kind = s.Minimize ? "MINIMUM" : "MAXIMUM";
-    const bool toFile = report.settings.OutputToFile;
-    int16_t lineCount = 0;
-    WriteMargin(report);
-    WriteReportLine(
-        report, !toFile,
-        "*** UNBOUNDED " + kind + " (IN TABLEAU " + IntText(state.TableauNumber) + ") ***",
-        lineCount);
-    if (toFile) report.console.WriteLine("FOUND AN UNBOUNDED " + kind);
-}
-
 }  // namespace
 
 void TestOptimality(const ProblemStore& s, SolveState& state) {
@@ -144,12 +125,8 @@ void TestOptimality(const ProblemStore& s, SolveState& state) {
     }
 }
 
-void etsi_avainsarake(Console& console, const ProblemStore& s, SolveState& state) {
-    if (state.CurrentLevel > s.LevelCount) {
-        Beep(console);
-        console.WriteLine("PROGRAM FAILURE IN MODULE etsi_avainsarake");
-        EndProgram(0);
-    }
+ColumnChoice ChoosePivotColumn(const ProblemStore& s, SolveState& state) {
+    if (state.CurrentLevel > s.LevelCount) return ColumnChoice::NoLevelLeft;
     const int level = state.CurrentLevel;
     const TableauRow& criteria = s.CriterionRows[level];
     const bool lowest = state.Cycling.smallestSubscript;
@@ -168,18 +145,26 @@ void etsi_avainsarake(Console& console, const ProblemStore& s, SolveState& state
     if (candidate != 0 && criteria[candidate] > 0) {
         state.PivotColumn = static_cast<int16_t>(candidate);
         state.LevelAdvanced = false;
-        if (lowest && !state.CyclingPrevented) {
-            console.WriteLine("INFORMATION: CYCLING PREVENTED");
-            state.CyclingPrevented = true;
-        }
-    } else {
-        ++state.CurrentLevel;
-        state.LevelAdvanced = true;
+        if (lowest) state.CyclingPrevented = true;
+        return ColumnChoice::Chosen;
     }
+    ++state.CurrentLevel;
+    state.LevelAdvanced = true;
+    return ColumnChoice::LevelAdvanced;
 }
 
-void FindPivotRow(ReportContext& report, const ProblemStore& s, SolveState& state) {
-    ClearFloatingPoint();
+FeasibilityTest TestFeasibility(const ProblemStore& store, Real zeroCriterion) {
+    FeasibilityTest test;
+    for (int i = 1; i <= store.ConstraintCount; ++i) {
+        if (!IsArtificialColumn(store, store.Basis[i])) continue;
+        test.feasible = false;
+        if (std::abs(store.Rhs[i]) > zeroCriterion) test.artificialsZero = false;
+    }
+    return test;
+}
+
+ArithmeticFault FindPivotRow(const ProblemStore& s, SolveState& state, Real zeroCriterion) {
+    WatchArithmetic();
     const int c = state.PivotColumn;
     const bool lowest = state.Cycling.smallestSubscript;
     int row = 0;
@@ -193,24 +178,15 @@ void FindPivotRow(ReportContext& report, const ProblemStore& s, SolveState& stat
             row = i;
         }
     }
-    CheckFloatingPoint();
+    if (const ArithmeticFault fault = TakeArithmeticFault()) return fault;
     state.PivotRow = static_cast<int16_t>(row);
-    state.NoFeasibleSolution =
-        row == 0 && !TestFeasibility(s, report.run.ZeroCriterion).artificialsZero;
+    state.NoFeasibleSolution = row == 0 && !TestFeasibility(s, zeroCriterion).artificialsZero;
     state.Unbounded = row == 0 && !state.NoFeasibleSolution;
-    if (!state.Unbounded) return;
-    if (state.TableauChoice == 2) PrintTableau(report, s, state);
-    WriteUnboundedNotice(report, s, state);
+    return {};
 }
 
-void PivotTableau(ProblemStore& s, SolveState& state) {
-    ClearFloatingPoint();
-    if (state.TableauNumber == 1) {
-        // A new problem: nothing met before it counts.
-        ForgetBases(state.Cycling);
-        state.Cycling.smallestSubscript = false;
-        state.CyclingPrevented = false;
-    }
+ArithmeticFault PivotTableau(ProblemStore& s, SolveState& state) {
+    WatchArithmetic();
     const int r = state.PivotRow;
     const int c = state.PivotColumn;
     const int m = s.ConstraintCount;
@@ -253,9 +229,10 @@ void PivotTableau(ProblemStore& s, SolveState& state) {
     for (int l = 1; l <= levels; ++l)
         s.CriterionRows[l][c] = 0;
     s.Tableau[r][c] = 1;
-    CheckFloatingPoint();
+    if (const ArithmeticFault fault = TakeArithmeticFault()) return fault;
 
     TrackCycling(s, state, progress, keyBefore);
+    return {};
 }
 
 void RoundOffTableau(ProblemStore& s, Real zeroCriterion, int32_t& roundOffCount) {

@@ -5,41 +5,47 @@
 #include <cstdint>
 
 #include "common/numbers.h"
+#include "engine/arithmetic_fault.h"
+#include "engine/solve_state.h"
 
 namespace pv {
 
-class Console;
 struct ProblemStore;
-struct ReportContext;
-struct SolveState;
 
 // Sets Optimal (no column's first non-zero criterion, in level order, is
 // positive) and, when optimal, MultipleOptimum (a non-basic column whose
 // criteria are all zero).
 void TestOptimality(const ProblemStore& store, SolveState& state);
 
+enum class ColumnChoice {
+    Chosen,         // PivotColumn is set
+    LevelAdvanced,  // no column at CurrentLevel: the next level is up
+    NoLevelLeft,    // the internal failure "PROGRAM FAILURE IN MODULE etsi_avainsarake"
+};
+
 // The pivot column: the eligible column (no negative criterion above
 // CurrentLevel) with the largest positive criterion at CurrentLevel, ties to
 // the lowest column. When there is none, raises CurrentLevel and sets
 // LevelAdvanced. While the guard against cycling is in force, the lowest
-// eligible column with a positive criterion is taken instead; the first time
-// in a problem the console shows "INFORMATION: CYCLING PREVENTED".
-// With no level left: bell, "PROGRAM FAILURE IN MODULE etsi_avainsarake", end.
-void etsi_avainsarake(Console& console, const ProblemStore& store, SolveState& state);
+// eligible column with a positive criterion is taken instead, and the first
+// time in a problem CyclingPrevented is set.
+ColumnChoice ChoosePivotColumn(const ProblemStore& store, SolveState& state);
+
+// Whether an artificial column is still basic, and whether all such are zero
+// within zeroCriterion.
+FeasibilityTest TestFeasibility(const ProblemStore& store, Real zeroCriterion);
 
 // The pivot row by the ratio test (quotients of 1E38 or more never taken,
 // ties to the lowest row; under the guard against cycling, to the row whose
-// basic column is lowest). With no row, sets Unbounded, prints the tableau
-// when TableauChoice is 2 and writes the unbounded notice on the report (and
-// "FOUND AN UNBOUNDED ..." on the console when the report is on a file) --
-// unless an Extra column is still basic above the zero criterion: then the
-// problem has no feasible solution, NoFeasibleSolution is set instead and
-// nothing is written; the solution report tells it.
-void FindPivotRow(ReportContext& report, const ProblemStore& store, SolveState& state);
+// basic column is lowest). With no row, sets Unbounded -- unless an Extra
+// column is still basic above the zero criterion: then the problem has no
+// feasible solution and NoFeasibleSolution is set instead.
+[[nodiscard]] ArithmeticFault FindPivotRow(const ProblemStore& store, SolveState& state,
+                                           Real zeroCriterion);
 
 // Pivots on (PivotRow, PivotColumn), raises TableauNumber, and keeps the
-// guard against cycling up to date. A floating-point fault ends the program.
-void PivotTableau(ProblemStore& store, SolveState& state);
+// guard against cycling up to date.
+[[nodiscard]] ArithmeticFault PivotTableau(ProblemStore& store, SolveState& state);
 
 // Sets every non-zero value below `zeroCriterion` in magnitude to zero (right-
 // hand sides, tableau, level values, criteria) and counts them in `roundOffCount`.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/arithmetic_fault.h"
+
 namespace pv {
 
 // The bases met since the last pivot that made progress, kept to notice a
@@ -17,8 +19,25 @@ struct CyclingGuard {
     bool smallestSubscript = false;  // the rule that cannot cycle is in force
 };
 
+// How a solve ended.
+enum class SolveEnding {
+    Running,
+    Optimal,      // the optimality test passed; Feasibility tells whether an Extra column stays
+    NotFeasible,  // a ray while an Extra column stays basic above the zero criterion
+    Unbounded,
+    NoLevelLeft,      // the pivot column choice ran out of levels: an internal failure
+    ArithmeticFault,  // Fault holds the run-time failure code
+    Stopped,          // the observer asked to stop (a report that can no longer be written)
+};
+
+// Whether an artificial ("Extra") column is still basic, and whether every
+// basic artificial is zero within the zero criterion.
+struct FeasibilityTest {
+    bool feasible = true;
+    bool artificialsZero = true;
+};
+
 struct SolveState {
-    int16_t TableauChoice = 0;  // 0 none, 2 first and last, 8 all
     int16_t TableauNumber = 1;
     int16_t PivotColumn = 0;
     int16_t PivotRow = 0;
@@ -31,9 +50,12 @@ struct SolveState {
     // A ray found while the Extra level is still positive: the problem has no
     // feasible solution, which the solution report tells, rather than an unbounded one.
     bool NoFeasibleSolution = false;
-    bool Feasible = false;
     bool CyclingPrevented = false;  // the notice is shown once per problem
     CyclingGuard Cycling;
+    SolveEnding Ending = SolveEnding::Running;
+    ArithmeticFault Fault;
+    // Of the last tableau, for the optimal and the not feasible ending.
+    FeasibilityTest Feasibility;
 };
 
 }  // namespace pv

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-#include "common/exit_handler.h"
 #include "common/short_text.h"
-#include "console/console.h"
 #include "engine/problem_store.h"
 
 namespace pv {
@@ -46,7 +44,7 @@ void ApplyDirection(ProblemStore& s) {
     }
 }
 
-void MakeRhsNonNegative(Console& console, ProblemStore& s) {
+void MakeRhsNonNegative(ProblemStore& s) {
     s.NegativeRhs = false;
     for (int i = 1; i <= s.ConstraintCount; ++i) {
         s.RowNegated[i] = s.Rhs[i] < 0;
@@ -54,10 +52,7 @@ void MakeRhsNonNegative(Console& console, ProblemStore& s) {
         s.Rhs[i] = -s.Rhs[i];
         for (int j = 1; j <= s.ColumnCount; ++j)
             s.Tableau[i][j] = -s.Tableau[i][j];
-        if (!s.NegativeRhs) {
-            console.WriteLine("INFORMATION: NEGATIVE RHS(s) PROCESSED");
-            s.NegativeRhs = true;
-        }
+        s.NegativeRhs = true;
     }
 }
 
@@ -111,8 +106,8 @@ void ComputeCriteria(ProblemStore& s, Real zeroCriterion) {
 
 }  // namespace
 
-void SetUpTableau(Console& console, ProblemStore& store, Real zeroCriterion) {
-    ClearFloatingPoint();
+ArithmeticFault SetUpTableau(ProblemStore& store, Real zeroCriterion) {
+    WatchArithmetic();
     store.SlackCount = 0;
     store.ArtificialCount = 0;
     store.OriginalVariableCount = store.ColumnCount;
@@ -120,10 +115,10 @@ void SetUpTableau(Console& console, ProblemStore& store, Real zeroCriterion) {
     AddSlackColumns(store);
     AddExtraLevel(store);
     ApplyDirection(store);
-    MakeRhsNonNegative(console, store);
+    MakeRhsNonNegative(store);
     ChooseInitialBasis(store);
     ComputeCriteria(store, zeroCriterion);
-    CheckFloatingPoint();
+    return TakeArithmeticFault();
 }
 
 }  // namespace pv

@@ -8,6 +8,7 @@
 #include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/short_text.h"
+#include "common/system.h"
 #include "common/text_files.h"
 #include "console/clock_lines.h"
 #include "console/console.h"
@@ -19,16 +20,14 @@
 #include "dialog/file_choice.h"
 #include "dialog/help_texts.h"
 #include "dialog/questions.h"
+#include "dialog/report_questions.h"
 #include "dialog/run_settings.h"
 #include "engine/problem_store.h"
-#include "engine/simplex.h"
+#include "engine/solve_loop.h"
 #include "engine/solve_state.h"
 #include "engine/tableau_setup.h"
 #include "reports/report_output.h"
-#include "reports/sensitivity.h"
-#include "reports/solution_report.h"
-#include "reports/statistics.h"
-#include "reports/tableau_printout.h"
+#include "reports/solve_printout.h"
 
 namespace pv {
 namespace {
@@ -61,51 +60,30 @@ int16_t AskLeftMargin(Console& console, RunSettings& run) {
         .value;
 }
 
-void WriteComputedTableau(Console& console, const SolveState& state) {
-    console.WriteLine("COMPUTED TABLEAU " + IntText(state.TableauNumber));
+// A report that stopped: the fault of its arithmetic or the failed write.
+[[noreturn]] void EndOnReportFailure(const ReportContext& report) {
+    if (report.fault) RunTimeFailure(report.fault.code);
+    WriteDeviceError(report.console);
+    EndProgram(0);
 }
 
-// The reports of a finished solve: the last tableau when first and last were
-// asked for, the solution, the statistics and the sensitivity analysis.
-void WriteFinalReports(ReportContext& report, ProblemStore& store, SolveState& state) {
-    if (state.TableauChoice == 2) PrintTableau(report, store, state);
-    WriteSolutionReport(report, store, state);
-    WriteStatistics(report, store, state);
-    WriteSensitivityAnalysis(report, store, state);
-}
-
-void Solve(ReportContext& report, ProblemStore& store, int16_t tableauChoice) {
-    Console& console = report.console;
+// The solve and its reports; the failures of either end the program here.
+void Solve(ReportContext& report, ProblemStore& store, TableauChoice choice) {
+    SolvePrintout printout(report, choice);
     SolveState state;
-    state.TableauChoice = tableauChoice;
-    state.TableauNumber = 1;
-    if (tableauChoice > 0) {
-        PrintTableau(report, store, state);
-    } else {
-        WriteComputedTableau(console, state);
+    switch (Solve(store, state, report.settings.ZeroCriterion, printout)) {
+        case SolveEnding::ArithmeticFault:
+            RunTimeFailure(state.Fault.code);
+        case SolveEnding::NoLevelLeft:
+            WriteProgramFailure(report.console);
+            EndProgram(0);
+        case SolveEnding::Stopped:
+            EndOnReportFailure(report);
+        default:
+            break;
     }
-    state.CurrentLevel = 1;
-    for (;;) {
-        TestOptimality(store, state);
-        if (state.Optimal) {
-            WriteFinalReports(report, store, state);
-            return;
-        }
-        etsi_avainsarake(console, store, state);
-        if (state.LevelAdvanced) continue;
-        FindPivotRow(report, store, state);
-        if (state.Unbounded) return;
-        if (state.NoFeasibleSolution) {
-            WriteFinalReports(report, store, state);
-            return;
-        }
-        PivotTableau(store, state);
-        RoundOffTableau(store, report.run.ZeroCriterion, state.RoundOffCount);
-        if (tableauChoice == 8) PrintTableau(report, store, state);
-        // All tableaux on the screen speak for themselves.
-        if (tableauChoice != 8 || report.settings.OutputToFile)
-            WriteComputedTableau(console, state);
-    }
+    WriteEndingReports(report, store, state, choice);
+    if (report.Stopped()) EndOnReportFailure(report);
 }
 
 // READY at the end of the report, the file's size on the console, the close.
@@ -116,9 +94,13 @@ void FinishReportFile(ReportContext& report) {
     WriteMargin(report);
     int16_t lineCount = 0;
     WriteReportLine(report, false, "READY", lineCount);
+    if (report.Stopped()) EndOnReportFailure(report);
     // A device takes every write at once, so one that refuses (a full or
     // missing device) is known here; a disk file tells only when it is closed.
-    if (IsCharacterDevice(name) && settings.ReportFile.Flush() != 0) HaltOnDeviceError(console);
+    if (IsCharacterDevice(name) && settings.ReportFile.Flush() != 0) {
+        WriteDeviceError(console);
+        EndProgram(0);
+    }
     const bool showName = !IsDeviceName(name) || UpperCaseText(name) == "NUL";
     if (showName) console.Write("FILE " + name + " READY");
     if (settings.ReportFile.Close() != 0) {
@@ -174,13 +156,17 @@ Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, Prob
     report.RunStamp = DateText() + " " + TimeText();
     report.ColumnsPerRow = run.ColumnsPerRow;
     report.InputName = run.InputName;
+    report.ZeroCriterion = run.ZeroCriterion;
 
-    SetUpTableau(console, store, run.ZeroCriterion);
+    const ArithmeticFault fault = SetUpTableau(store, run.ZeroCriterion);
+    WriteSetUpNotices(console, store);
+    if (fault) RunTimeFailure(fault.code);
     store.InitialRhs = store.Rhs;
     store.InitialTableau = store.Tableau;
 
-    const int16_t tableauChoice = AskTableaux(console, run);
-    ReportContext context{console, report, run};
+    const TableauChoice tableauChoice = AskTableaux(console, run);
+    ReportQuestions questions(console, run);
+    ReportContext context{console, report, questions};
     bool solve = true;
     if (report.OutputToFile && report.ReportFile.Create(report.OutputName) != 0) {
         Beep(console);
@@ -221,7 +207,15 @@ void Run(Console& console, RunSettings& run, const std::vector<ShortText>& param
     DrawStatusLine(console, run.Colors);
     SetWorkWindow(console);
 
-    const std::unique_ptr<ProblemStore> store = AllocateStore(console);
+    const int64_t available = AvailableMemory();
+    console.WriteLine("HEAP AVAILABLE " + IntText(available) + ", REQUIRED " +
+                      IntText(StoreBytes()));
+    const std::unique_ptr<ProblemStore> store = AllocateStore(available);
+    if (store == nullptr) {
+        Beep(console);
+        console.WriteLine("OUT OF MEMORY");
+        EndProgram(0);
+    }
     run.InputFromFile = true;
     console.WriteLine("ZERO CRITERION " + FormatFixed(run.ZeroCriterion, 13, 11));
     run.IntegerRecall.clear();

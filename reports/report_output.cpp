@@ -4,24 +4,21 @@
 
 #include <algorithm>
 
-#include "common/exit_handler.h"
 #include "common/file_names.h"
 #include "console/console.h"
-#include "console/prompt.h"
-#include "dialog/questions.h"
-#include "dialog/run_settings.h"
 
 namespace pv {
 
 namespace {
 
-// A failed write to the report file stops the run at once; the console
+// A failed write to the report file stops the report at once; the console
 // reports no failures of its own.
 void CheckReportWrite(ReportContext& report) {
-    if (report.settings.ReportFile.TakeError() != 0) HaltOnDeviceError(report.console);
+    if (report.settings.ReportFile.TakeError() != 0) report.writeFailed = true;
 }
 
 void WriteTo(ReportContext& report, bool toConsole, std::string_view text) {
+    if (report.Stopped()) return;
     if (toConsole) {
         report.console.Write(text);
     } else {
@@ -31,6 +28,7 @@ void WriteTo(ReportContext& report, bool toConsole, std::string_view text) {
 }
 
 void LineEndTo(ReportContext& report, bool toConsole) {
+    if (report.Stopped()) return;
     if (toConsole) {
         report.console.WriteLineEnd();
     } else {
@@ -40,10 +38,9 @@ void LineEndTo(ReportContext& report, bool toConsole) {
 }
 
 void CountLine(ReportContext& report, int16_t& lineCount) {
+    if (report.Stopped()) return;
     ++lineCount;
-    if (lineCount > ScreenPageLines) {
-        ContinuePause(report.console, report.run, report.settings.OutputToFile, lineCount);
-    }
+    if (lineCount > ScreenPageLines) PauseReport(report, lineCount);
 }
 
 bool EndsRow(const ReportContext& report, int16_t fieldIndex) {
@@ -56,9 +53,7 @@ void WaitForPrinter(ReportContext& report) {
     while (IsPrinterName(report.settings.OutputName) && !PrinterReady(report.settings.OutputName)) {
         Beep(console);
         console.WriteLine("PRINTER NOT READY");
-        FlushKeyboard(console);
-        const ShortText prompt = ShortText("TO CONTINUE: PRESS ") + '\xAE' + '\xCD' + '\xBC';
-        ReadAnswer(console, report.run.ProgramStartTime, {.prompt = prompt, .defaultText = ""});
+        report.prompts.AwaitPrinter();
     }
 }
 
@@ -91,6 +86,14 @@ void WriteReportField(ReportContext& report, bool toConsole, int16_t fieldIndex,
     }
 }
 
+void WriteUncountedFileLine(ReportContext& report, std::string_view text) {
+    if (report.Stopped()) return;
+    TextWriter& file = report.settings.ReportFile;
+    file.Write(text);
+    file.WriteLineEnd();
+    CheckReportWrite(report);
+}
+
 void EndFieldRow(ReportContext& report, bool toConsole, int16_t lastFieldIndex,
                  int16_t& lineCount) {
     if (EndsRow(report, lastFieldIndex)) return;
@@ -99,6 +102,7 @@ void EndFieldRow(ReportContext& report, bool toConsole, int16_t lastFieldIndex,
 }
 
 void StartReportPage(ReportContext& report, const ShortText& headerText, bool formfeed) {
+    if (report.Stopped()) return;
     WaitForPrinter(report);
     TextWriter& file = report.settings.ReportFile;
     if (formfeed) {
@@ -108,17 +112,21 @@ void StartReportPage(ReportContext& report, const ShortText& headerText, bool fo
         file.WriteLineEnd();
         file.WriteLineEnd();
     }
+    // A margin checks the file's writes so far: a failure there ends the page.
     WriteMargin(report);
+    if (report.Stopped()) return;
     file.Write("PIVOTEER for PC compatibles by ");
     file.Write(AuthorName());
     file.Write(", ");
     file.Write(report.settings.RunStamp);
     file.WriteLineEnd();
     WriteMargin(report);
+    if (report.Stopped()) return;
     file.Write(UpperCaseText(report.settings.InputName));
     file.WriteLineEnd();
     if (!headerText.empty()) {
         WriteMargin(report);
+        if (report.Stopped()) return;
         file.Write(headerText);
         file.WriteLineEnd();
     }
@@ -144,10 +152,18 @@ ShortText NumberField(Real value, int width) {
     return StarNumberField(FormatFixed(value, width, NumberDecimals), width);
 }
 
-void HaltOnDeviceError(Console& console) {
+void WriteConsoleLine(ReportContext& report, std::string_view text) {
+    if (!report.Stopped()) report.console.WriteLine(text);
+}
+
+void PauseReport(ReportContext& report, int16_t& lineCount) {
+    lineCount = 0;
+    if (!report.settings.OutputToFile && !report.Stopped()) report.prompts.ContinuePause();
+}
+
+void WriteDeviceError(Console& console) {
     Beep(console);
     console.WriteLine("I/O error: Device not ready or is full");
-    EndProgram(0);
 }
 
 }  // namespace pv

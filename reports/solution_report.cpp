@@ -2,11 +2,9 @@
 #include "reports/solution_report.h"
 
 #include <array>
-#include <cmath>
 
 #include "common/numbers.h"
 #include "console/console.h"
-#include "dialog/run_settings.h"
 
 namespace pv {
 namespace {
@@ -37,7 +35,7 @@ void WriteNotFeasible(ReportContext& report, const ShortText& kind, bool artific
         WriteMarginLine(report, "*** AN Extra VARIABLE REMAINS IN BASIS ***", lineCount);
         WriteMarginLine(report, "*** " + kind + " SOLUTION IS NOT FEASIBLE   ***", lineCount);
     }
-    if (report.settings.OutputToFile) report.console.WriteLine("FOUND A NON-FEASIBLE " + kind);
+    if (report.settings.OutputToFile) WriteConsoleLine(report, "FOUND A NON-FEASIBLE " + kind);
 }
 
 void WriteVariables(ReportContext& report, const ProblemStore& store, int16_t& lineCount) {
@@ -117,23 +115,9 @@ ShortText OptimumKind(bool minimize) {
     return minimize ? "MINIMUM" : "MAXIMUM";
 }
 
-bool IsArtificialColumn(const ShortText& name) {
-    return name.compare(0, 5, "Extra") == 0;
-}
-
 void WriteMarginLine(ReportContext& report, std::string_view text, int16_t& lineCount) {
     WriteMargin(report);
     WriteReportLine(report, !report.settings.OutputToFile, text, lineCount);
-}
-
-FeasibilityTest TestFeasibility(const ProblemStore& store, Real zeroCriterion) {
-    FeasibilityTest test;
-    for (int i = 1; i <= store.ConstraintCount; ++i) {
-        if (!IsArtificialColumn(store.ColumnNames[store.Basis[i]])) continue;
-        test.feasible = false;
-        if (std::abs(store.Rhs[i]) > zeroCriterion) test.artificialsZero = false;
-    }
-    return test;
 }
 
 Real ShadowPrice(const ProblemStore& store, int row) {
@@ -146,7 +130,8 @@ Real ReducedCost(const ProblemStore& store, int column) {
     return -store.CriterionRows[2][column];
 }
 
-void WriteSolutionReport(ReportContext& report, const ProblemStore& store, SolveState& state) {
+void WriteSolutionReport(ReportContext& report, const ProblemStore& store,
+                         const SolveState& state) {
     int16_t lineCount = 0;
     const bool toFile = report.settings.OutputToFile;
     const ShortText kind = OptimumKind(store.Minimize);
@@ -161,13 +146,12 @@ void WriteSolutionReport(ReportContext& report, const ProblemStore& store, Solve
                         IntText(state.TableauNumber),
                     lineCount);
 
-    const FeasibilityTest test = TestFeasibility(store, report.run.ZeroCriterion);
-    state.Feasible = test.feasible;
+    const FeasibilityTest& test = state.Feasibility;
     if (!test.feasible) {
         WriteNotFeasible(report, kind, test.artificialsZero, lineCount);
         return;
     }
-    if (toFile) report.console.WriteLine("FOUND A FEASIBLE " + kind);
+    if (toFile) WriteConsoleLine(report, "FOUND A FEASIBLE " + kind);
 
     WriteVariables(report, store, lineCount);
     WriteSlacks(report, store, lineCount);

@@ -15,19 +15,8 @@ namespace pv {
 // "MINIMUM" or "MAXIMUM", the word every report uses for the kind of optimum.
 ShortText OptimumKind(bool minimize);
 
-// Artificial columns are told by the first five characters of their names.
-bool IsArtificialColumn(const ShortText& name);
-
 // One logical report line: the margin, the text and a line end, counted in lineCount.
 void WriteMarginLine(ReportContext& report, std::string_view text, int16_t& lineCount);
-
-// Whether an artificial ("Extra") column is still basic, and whether every
-// basic artificial is zero within zeroCriterion.
-struct FeasibilityTest {
-    bool feasible = true;
-    bool artificialsZero = true;
-};
-FeasibilityTest TestFeasibility(const ProblemStore& store, Real zeroCriterion);
 
 // The shadow price of constraint `row` as the report prints it: the negated
 // level-2 criterion of the row's initial basic column, for the row as the
@@ -36,12 +25,11 @@ Real ShadowPrice(const ProblemStore& store, int row);
 // The reduced cost of decision variable `column` as printed: its negated level-2 criterion.
 Real ReducedCost(const ProblemStore& store, int column);
 
-// Called by the driver right after the optimality test succeeds. Writes the
-// report through the report layer (a new page on a file, an empty line on the
-// screen) and the FOUND notice on the console when the report goes to a file.
-// Sets state.Feasible, which the sensitivity analysis reads. The zero
-// criterion comes from report.run. Lists stop after the levels for goal
+// After the optimal or the not feasible ending: writes the report through the
+// report layer (a new page on a file, an empty line on the screen) and the
+// FOUND notice on the console when the report goes to a file. Feasibility is
+// the solve's (state.Feasibility). Lists stop after the levels for goal
 // programming; shadow prices and reduced costs are read off level 2.
-void WriteSolutionReport(ReportContext& report, const ProblemStore& store, SolveState& state);
+void WriteSolutionReport(ReportContext& report, const ProblemStore& store, const SolveState& state);
 
 }  // namespace pv

@@ -1,14 +1,7 @@
-// The statistics of a solved problem and the accuracy check.
+// The statistics of a solved problem.
 #include "reports/statistics.h"
 
-#include <array>
-#include <cmath>
-
-#include "common/exit_handler.h"
-#include "console/console.h"
-#include "dialog/help_texts.h"
-#include "dialog/questions.h"
-#include "dialog/run_settings.h"
+#include "engine/accuracy.h"
 #include "reports/solution_report.h"
 
 namespace pv {
@@ -17,75 +10,6 @@ namespace {
 constexpr int LabelWidth = 27;
 constexpr int CountWidth = 7;
 constexpr int MeasureLabelWidth = 14;
-
-Real RootOrZero(Real sumOfSquares) {
-    return sumOfSquares > 0 ? std::sqrt(sumOfSquares) : 0;
-}
-
-Real Squared(Real value) {
-    return value * value;
-}
-
-// The final basis inverse, transposed: row j holds column j of the inverse,
-// which sits in the final tableau where the initial identity column j was.
-using InverseRows = std::array<std::array<Real, MaxConstraints + 1>, MaxConstraints + 1>;
-
-void TakeInverse(const ProblemStore& store, InverseRows& inverse) {
-    const int m = store.ConstraintCount;
-    for (int j = 1; j <= m; ++j) {
-        const int column = store.InitialBasis[j];
-        for (int i = 1; i <= m; ++i)
-            inverse[j][i] = store.Tableau[i][column];
-    }
-}
-
-// The non-zero entries of a column of the initial tableau with their row
-// numbers, in the order j = 1..m.
-struct ColumnTerms {
-    std::array<int, MaxConstraints> rows;
-    std::array<Real, MaxConstraints> factors;
-    int count = 0;
-};
-
-// Entries first..first+Width-1 of the product; the sums stay in registers.
-template <int Width>
-void SumRows(const InverseRows& inverse, const ColumnTerms& terms, int first,
-             std::array<Real, MaxConstraints + 1>& out) {
-    std::array<Real, Width> sums{};
-    for (int t = 0; t < terms.count; ++t) {
-        const Real* row = inverse[terms.rows[t]].data() + first;
-        const Real factor = terms.factors[t];
-        for (int b = 0; b < Width; ++b)
-            sums[b] += row[b] * factor;
-    }
-    for (int b = 0; b < Width; ++b)
-        out[first + b] = sums[b];
-}
-
-// AccuracyColumn := the final basis inverse times a column of the initial
-// tableau. Every entry sums its products in the order j = 1..m, the entries
-// worked side by side. A zero entry of the column is passed over: the inverse
-// is finite, and a zero product leaves a sum that started at +0 as it was.
-template <typename InitialColumn>
-void RecomputeColumn(ProblemStore& store, const InverseRows& inverse, InitialColumn initial) {
-    const int m = store.ConstraintCount;
-    ColumnTerms terms;
-    for (int j = 1; j <= m; ++j) {
-        const Real factor = initial(j);
-        if (factor == 0) continue;
-        terms.rows[terms.count] = j;
-        terms.factors[terms.count] = factor;
-        ++terms.count;
-    }
-    auto& recomputed = store.AccuracyColumn;
-    int first = 1;
-    for (; first + 16 <= m + 1; first += 16)
-        SumRows<16>(inverse, terms, first, recomputed);
-    for (; first + 4 <= m + 1; first += 4)
-        SumRows<4>(inverse, terms, first, recomputed);
-    for (; first <= m; ++first)
-        SumRows<1>(inverse, terms, first, recomputed);
-}
 
 void WriteCountLine(ReportContext& report, const char* label, long long count, int16_t& lineCount) {
     WriteMarginLine(report, PadRight(label, LabelWidth) + PadLeft(IntText(count), CountWidth),
@@ -100,76 +24,27 @@ void WriteMeasureLine(ReportContext& report, const char* label, Real value, bool
     WriteMarginLine(report, line, lineCount);
 }
 
-bool AskStatistics(ReportContext& report) {
-    return AskYesNoHelped(report.console, report.run, "STATISTICS", 'Y', HelpTopic::Statistics);
-}
-
 }  // namespace
-
-AccuracyMeasures CheckAccuracy(ProblemStore& store) {
-    // Squares of a tableau the iterations kept in range may still overflow;
-    // that is a run-time failure of the arithmetic, not an infinite or
-    // (through a NaN) a zero inaccuracy.
-    ClearFloatingPoint();
-    const int m = store.ConstraintCount;
-    auto& recomputed = store.AccuracyColumn;
-
-    InverseRows inverse;  // filled for the rows in use only
-    TakeInverse(store, inverse);
-    RecomputeColumn(store, inverse, [&store](int j) { return store.InitialRhs[j]; });
-    Real sb = 0;
-    for (int i = 1; i <= m; ++i)
-        sb += Squared(store.Rhs[i] - recomputed[i]);
-
-    // The objective coefficients of the basic columns, level by level.
-    std::array<std::array<Real, MaxConstraints + 1>, MaxLevels + 1> basicCosts;
-    for (int l = 1; l <= store.LevelCount; ++l) {
-        for (int i = 1; i <= m; ++i)
-            basicCosts[l][i] = store.ObjectiveRows[l][store.Basis[i]];
-    }
-
-    Real sa = 0, sz = 0, no = 0;
-    for (int k = 1; k <= store.ColumnCount; ++k) {
-        RecomputeColumn(store, inverse, [&store, k](int j) { return store.InitialTableau[j][k]; });
-        for (int i = 1; i <= m; ++i)
-            sa += Squared(store.Tableau[i][k] - recomputed[i]);
-        // Only the first positive criterion counts, and only while no level above blocks.
-        bool open = true;
-        for (int l = 1; l <= store.LevelCount; ++l) {
-            Real z = 0;
-            for (int i = 1; i <= m; ++i)
-                z += basicCosts[l][i] * recomputed[i];
-            const Real d = z - store.ObjectiveRows[l][k];
-            sz += Squared(store.CriterionRows[l][k] - d);
-            if (d < 0) open = false;
-            if (open && d > 0) {
-                no += Squared(d);
-                open = false;
-            }
-        }
-    }
-    const Real sum = sa + sb + sz;
-    CheckFloatingPoint();
-    return {RootOrZero(no), RootOrZero(sum)};
-}
 
 void WriteStatistics(ReportContext& report, ProblemStore& store, const SolveState& state) {
     int16_t lineCount = 0;
     const bool toFile = report.settings.OutputToFile;
     if (!toFile) WriteReportLine(report, true, "", lineCount);
-    if (!AskStatistics(report)) return;
+    if (report.Stopped() || !report.prompts.AskStatistics()) return;
 
     if (toFile) {
         StartReportPage(report, store.PageHeaderText, report.settings.FormfeedPages);
         WriteMargin(report);
         // The section title goes to the file uncounted, the only such line.
-        TextWriter& file = report.settings.ReportFile;
-        file.Write("STATISTICS");
-        file.WriteLineEnd();
-        if (file.TakeError() != 0) HaltOnDeviceError(report.console);
+        WriteUncountedFileLine(report, "STATISTICS");
     }
+    if (report.Stopped()) return;
 
     const AccuracyMeasures measures = CheckAccuracy(store);
+    if (measures.Fault) {
+        report.fault = measures.Fault;
+        return;
+    }
 
     WriteCountLine(report, "ORIGINAL VARIABLES", store.OriginalVariableCount, lineCount);
     WriteCountLine(report, "SLACK VARIABLES", store.SlackCount, lineCount);

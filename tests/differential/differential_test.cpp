@@ -53,8 +53,7 @@ Outcome GlpsolOutcome(const LpSpec& lp, const std::string& stem) {
 
 Outcome EngineOutcome(const LpSpec& lp, Real zeroCriterion) {
     auto store = MakeStore(lp);
-    ScreenReport report;
-    const SolveState state = SetUpAndSolve(*store, report.context, zeroCriterion);
+    const SolveState state = SetUpAndSolve(*store, zeroCriterion);
     Outcome outcome;
     // The Extra level holds the sum of the artificial values. An infeasible
     // problem must never be called unbounded, whatever its lower levels do.

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/unit/solver/lp_fixture.h"
+#include "tests/unit/engine/lp_fixture.h"
 
 namespace pv::testing {
 

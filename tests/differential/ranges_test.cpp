@@ -33,12 +33,13 @@
 #include <string>
 #include <vector>
 
-#include "reports/sensitivity.h"
+#include "engine/ranges.h"
+#include "engine/simplex.h"
 #include "reports/solution_report.h"
 #include "tests/differential/glpsol.h"
 #include "tests/differential/random_lp.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/unit/solver/report_fixture.h"
+#include "tests/unit/reports/report_fixture.h"
 
 namespace pv {
 namespace {
@@ -135,7 +136,7 @@ Solution SolveOurs(const LpSpec& lp) {
     const ProblemStore& store = *h.store;
     // At a range limit the problem turns degenerate, and an artificial may stay
     // basic at zero: the solution is still feasible.
-    const FeasibilityTest test = TestFeasibility(store, h.run.ZeroCriterion);
+    const FeasibilityTest test = TestFeasibility(store, h.settings.ZeroCriterion);
     s.feasible = test.feasible || test.artificialsZero;
     s.value = lp.minimize ? store.ObjectiveValues[2] : -store.ObjectiveValues[2];
     s.x.assign(lp.variables.size(), 0);
@@ -175,8 +176,7 @@ bool NonDegenerate(const ProblemStore& s) {
         bool basic = false;
         for (int i = 1; i <= s.ConstraintCount; ++i)
             basic = basic || s.Basis[i] == j;
-        if (!basic && !IsArtificialColumn(s.ColumnNames[j]) &&
-            std::abs(s.CriterionRows[2][j]) < Degenerate) {
+        if (!basic && !IsArtificialColumn(s, j) && std::abs(s.CriterionRows[2][j]) < Degenerate) {
             return false;
         }
     }
@@ -232,7 +232,7 @@ Compared CheckProblem(const LpSpec& lp, const GlpkRanges& glpk) {
     ReportHarness h(false);
     if (!h.Solve(lp)) return Compared::Nothing;
     const ProblemStore& s = *h.store;
-    if (!TestFeasibility(s, h.run.ZeroCriterion).feasible || !NonDegenerate(s)) {
+    if (!TestFeasibility(s, h.settings.ZeroCriterion).feasible || !NonDegenerate(s)) {
         return Compared::Nothing;
     }
     CheckPrices(lp, s, glpk);
@@ -242,7 +242,7 @@ Compared CheckProblem(const LpSpec& lp, const GlpkRanges& glpk) {
         const std::string name = s.ConstraintNames[i];
         SCOPED_TRACE("row " + name);
         const GlpkEntry& g = glpk.rows.at(name);
-        const BoundRange rhs = RhsRange(s, i, h.run.ZeroCriterion);
+        const BoundRange rhs = RhsRange(s, i, h.settings.ZeroCriterion).range;
         const char relation = lp.rows[static_cast<std::size_t>(i - 1)].relation;
         BoundRange expected{g.activityLow, g.activityHigh};
         if (g.status == "BS") {
@@ -255,9 +255,9 @@ Compared CheckProblem(const LpSpec& lp, const GlpkRanges& glpk) {
 
     for (int j = 1; j <= s.ColumnCount; ++j) {
         const std::string name = s.ColumnNames[j];
-        if (IsArtificialColumn(name)) continue;
+        if (IsArtificialColumn(s, j)) continue;
         SCOPED_TRACE("column " + name);
-        const BoundRange ours = CoefficientRange(s, j, h.run.ZeroCriterion);
+        const BoundRange ours = CoefficientRange(s, j, h.settings.ZeroCriterion).range;
         BoundRange expected;
         if (j <= s.OriginalVariableCount) {
             const GlpkEntry& g = glpk.columns.at(name);
@@ -283,7 +283,8 @@ void CheckLimitsBySolvingAgain(const LpSpec& lp) {
     const std::size_t n = lp.variables.size();
 
     for (std::size_t j = 0; j < n; ++j) {
-        const BoundRange range = CoefficientRange(s, static_cast<int>(j + 1), h.run.ZeroCriterion);
+        const BoundRange range =
+            CoefficientRange(s, static_cast<int>(j + 1), h.settings.ZeroCriterion).range;
         for (Real limit : {range.low, range.high}) {
             if (std::abs(limit) >= Infinity) continue;
             SCOPED_TRACE("cost of " + lp.variables[j] + " at " + std::to_string(limit));
@@ -305,7 +306,7 @@ void CheckLimitsBySolvingAgain(const LpSpec& lp) {
     }
 
     for (int i = 1; i <= s.ConstraintCount; ++i) {
-        const BoundRange range = RhsRange(s, i, h.run.ZeroCriterion);
+        const BoundRange range = RhsRange(s, i, h.settings.ZeroCriterion).range;
         const Real shadow = (lp.minimize ? 1 : -1) * s.CriterionRows[2][s.InitialBasis[i]];
         for (Real limit : {range.low, range.high}) {
             if (std::abs(limit) >= Infinity) continue;

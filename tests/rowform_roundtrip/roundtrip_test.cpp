@@ -11,6 +11,7 @@
 
 #include "common/text_files.h"
 #include "dialog/equation_reader.h"
+#include "dialog/run_settings.h"
 #include "rowform/equation_writer.h"
 #include "rowform/mps_reader.h"
 #include "tests/differential/glpsol.h"
@@ -122,15 +123,16 @@ void Convert(const std::string& mps, const std::string& equPath) {
 
 Outcome SolverOnEquationText(const std::string& equPath, bool minimize) {
     auto store = std::make_unique<ProblemStore>();
-    ScreenReport report;
+    ScriptedConsole console;
+    RunSettings run;
     TextReader input;
     EXPECT_EQ(input.Open(equPath), 0);
     EquationSource source{&input, equPath};
-    EXPECT_EQ(ReadConstraints(report.console, report.run, *store, source), ReadEnding::ProblemRead);
-    EXPECT_EQ(ReadObjectives(report.console, report.run, *store, source), ReadEnding::ProblemRead);
+    EXPECT_EQ(ReadConstraints(console, run, *store, source), ReadEnding::ProblemRead);
+    EXPECT_EQ(ReadObjectives(console, run, *store, source), ReadEnding::ProblemRead);
     input.Close();
     store->Minimize = minimize;
-    const SolveState state = SetUpAndSolve(*store, report.context, 5E-11);
+    const SolveState state = SetUpAndSolve(*store, 5E-11);
     Outcome outcome;
     if (store->ObjectiveValues[1] > 1E-6) {
         outcome.status = Status::Infeasible;

@@ -159,14 +159,16 @@ TEST(AskInteger, UpRecallsTheLastValueTyped) {
 
 struct TableauxCase {
     std::string keys;
-    int choice;
+    TableauChoice choice;
     int beeps;
 };
 
 TEST(AskTableaux, ChoicesAndTheSecondThought) {
     const TableauxCase cases[] = {
-        {"\r", 0, 0},     {"n\r", 0, 0},       {"t\r", 2, 0},    {"T\r", 2, 0},
-        {"a\ry\r", 8, 0}, {"a\rn\rt\r", 2, 0}, {"x\rn\r", 0, 1}, {"all\rn\r", 0, 1},
+        {"\r", TableauChoice::None, 0},          {"n\r", TableauChoice::None, 0},
+        {"t\r", TableauChoice::FirstAndLast, 0}, {"T\r", TableauChoice::FirstAndLast, 0},
+        {"a\ry\r", TableauChoice::All, 0},       {"a\rn\rt\r", TableauChoice::FirstAndLast, 0},
+        {"x\rn\r", TableauChoice::None, 1},      {"all\rn\r", TableauChoice::None, 1},
     };
     for (const TableauxCase& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -181,7 +183,7 @@ TEST(AskTableaux, ChoicesAndTheSecondThought) {
 TEST(AskTableaux, SureQuestionHasNoDefault) {
     ScriptedConsole console("a\rn\r\r");
     RunSettings run;
-    EXPECT_EQ(AskTableaux(console, run), 0);
+    EXPECT_EQ(AskTableaux(console, run), TableauChoice::None);
     EXPECT_TRUE(Contains(console.Transcript(),
                          "TABLEAUX: N(one)/t(wo)/a(ll)? a\nARE YOU QUITE SURE (n,y)? n\n"
                          "TABLEAUX: N(one)/t(wo)/a(ll)? \n"));
@@ -190,7 +192,7 @@ TEST(AskTableaux, SureQuestionHasNoDefault) {
 TEST(AskTableaux, HelpEndsWithTheWarningInItsColour) {
     ScriptedConsole console("?\r\r");
     RunSettings run;
-    EXPECT_EQ(AskTableaux(console, run), 0);
+    EXPECT_EQ(AskTableaux(console, run), TableauChoice::None);
     const std::string& t = console.Transcript();
     EXPECT_TRUE(Contains(t,
                          "all the tableaux.\nWARNING: Extensive output will usually\n"

@@ -3,39 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include "common/exit_handler.h"
-#include "ending_transcript.h"
-#include "tests/support/scripted_console.h"
-
 namespace pv {
 namespace {
 
-using testing::EndingTranscript;
-
 TEST(ProblemStore, AvailableExactlyTheRequirementIsOutOfMemory) {
-    const int64_t required = StoreBytes();
-    const std::string transcript =
-        EndingTranscript([&](ScriptedConsole& console) { AllocateStore(console, required); });
-    EXPECT_EQ(transcript, "HEAP AVAILABLE " + std::to_string(required) + ", REQUIRED " +
-                              std::to_string(required) + "\n\aOUT OF MEMORY\n");
+    EXPECT_EQ(AllocateStore(StoreBytes()), nullptr);
 }
 
 TEST(ProblemStore, OneByteMorePassesWithAnEmptyStore) {
-    ScriptedConsole console;
-    const int64_t required = StoreBytes();
-    const auto store = AllocateStore(console, required + 1);
+    const auto store = AllocateStore(StoreBytes() + 1);
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(console.Transcript(), "HEAP AVAILABLE " + std::to_string(required + 1) +
-                                        ", REQUIRED " + std::to_string(required) + "\n");
-    EXPECT_EQ(console.BeepCount(), 0);
     for (const ShortText& line : store->RowRecall)
         EXPECT_TRUE(line.empty());
     EXPECT_EQ(store->Tableau[MaxConstraints][MaxColumns], 0);
 }
 
 TEST(ProblemStore, TheRequirementIsWhatTheStoreReallyHolds) {
-    ScriptedConsole console;
-    const auto store = AllocateStore(console, StoreBytes() + 1);
+    const auto store = AllocateStore(StoreBytes() + 1);
     ASSERT_NE(store, nullptr);
     // The texts whose room lies outside the store itself, as the allocator gave it.
     const std::size_t inPlace = ShortText().capacity();
@@ -51,16 +35,6 @@ TEST(ProblemStore, TheRequirementIsWhatTheStoreReallyHolds) {
     for (int j = 1; j <= RecallLines; ++j)
         EXPECT_GE(store->RowRecall[j].capacity(), ShortTextLimit) << j;
     EXPECT_GE(store->PageHeaderText.capacity(), ShortTextLimit);
-}
-
-TEST(ProblemStore, TheMachineFigureIsShown) {
-    ScriptedConsole console;
-    const auto store = AllocateStore(console);
-    ASSERT_NE(store, nullptr);
-    std::string shown = console.Transcript();
-    std::erase(shown, '\n');  // the line is wider than the screen
-    EXPECT_EQ(shown.rfind("HEAP AVAILABLE ", 0), 0u);
-    EXPECT_TRUE(shown.ends_with(", REQUIRED " + std::to_string(StoreBytes()))) << shown;
 }
 
 TEST(ProblemStore, ClearingZeroesTheNumericRowsAtFullWidthAndKeepsTheRest) {

@@ -9,9 +9,8 @@
 #include <sstream>
 
 #include "common/file_names.h"
-#include "dialog/run_settings.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/support/scripted_console.h"
+#include "tests/unit/reports/report_fixture.h"
 
 namespace pv {
 namespace {
@@ -44,15 +43,16 @@ TEST(ReportOutput, FieldTexts) {
     }
 }
 
-struct ScreenLayer {
-    explicit ScreenLayer(std::string keys = {}) : console(std::move(keys)) {
+struct Layer : testing::ScreenReport {
+    ReportContext& report = context;
+    int16_t lineCount = 0;
+};
+
+struct ScreenLayer : Layer {
+    explicit ScreenLayer(std::string keys = {}) {
+        console.AddKeys(keys);
         settings.OutputName = "CON";
     }
-    ScriptedConsole console;
-    ReportSettings settings;
-    RunSettings run;
-    ReportContext report{console, settings, run};
-    int16_t lineCount = 0;
 
     // Fields named by their index, in the given order, then the row's end.
     void Row(std::initializer_list<int> indices, int last) {
@@ -126,7 +126,7 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-struct FileLayer {
+struct FileLayer : Layer {
     FileLayer() {
         path = scratch.File("report.txt");
         settings.OutputToFile = true;
@@ -141,11 +141,6 @@ struct FileLayer {
     }
     testing::ScratchFolder scratch{"pv_report"};
     std::string path;
-    ScriptedConsole console;
-    ReportSettings settings;
-    RunSettings run;
-    ReportContext report{console, settings, run};
-    int16_t lineCount = 0;
 };
 
 TEST(ReportOutput, PageStartsWithSeparationAndHeader) {
@@ -212,56 +207,30 @@ TEST(ReportOutput, PageWaitsForAPrinterThatIsNotReady) {
     EXPECT_EQ(layer.Text(), "");
 }
 
-TEST(ReportOutputDeathTest, FailedWriteEndsTheProgram) {
-    // /dev/full takes nothing: the first write that reaches it fails.
-    // Made here, not in the child, so that its folder goes away with the test.
+// /dev/full takes nothing: the first write that reaches it fails, and every
+// write after it does nothing, on the file and on the screen.
+TEST(ReportOutput, AFailedWriteStopsTheReport) {
     FileLayer layer;
-    EXPECT_EXIT(
-        {
-            layer.settings.ReportFile.Create("/dev/full");
-            for (int k = 0; k < 100000; ++k) {
-                WriteReportField(layer.report, false, static_cast<int16_t>(k % 3 + 1),
-                                 " 123456789.000", layer.lineCount);
-            }
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+    layer.settings.ReportFile.Create("/dev/full");
+    int k = 0;
+    for (; k < 100000 && !layer.report.Stopped(); ++k) {
+        WriteReportField(layer.report, false, static_cast<int16_t>(k % 3 + 1), " 123456789.000",
+                         layer.lineCount);
+    }
+    EXPECT_TRUE(layer.report.writeFailed);
+    EXPECT_LT(k, 100000);
+    const int16_t counted = layer.lineCount;
+    WriteReportLine(layer.report, false, "MORE", layer.lineCount);
+    WriteConsoleLine(layer.report, "FOUND A FEASIBLE MAXIMUM");
+    StartReportPage(layer.report, "", false);
+    EXPECT_EQ(layer.lineCount, counted);
+    EXPECT_EQ(layer.console.Transcript(), "");
 }
-
-// The console's next line end ends the test with what the screen shows.
-struct StopAtLineEnd : ScriptedConsole {
-    void WriteLineEnd() override { throw Transcript(); }
-};
 
 TEST(ReportOutput, DeviceErrorMessage) {
-    StopAtLineEnd console;
-    try {
-        HaltOnDeviceError(console);
-    } catch (const std::string& screen) {
-        EXPECT_EQ(screen, "\aI/O error: Device not ready or is full");
-    }
-}
-
-// A full device in the middle of rows of fields: the run stops with the
-// message on the console.
-TEST(ReportOutput, AFullDeviceStopsARowOfFieldsWithTheMessage) {
-    StopAtLineEnd console;
-    ReportSettings settings;
-    RunSettings run;
-    ReportContext report{console, settings, run};
-    settings.OutputToFile = true;
-    settings.OutputName = "/dev/full";
-    ASSERT_EQ(settings.ReportFile.Create("/dev/full"), 0);
-    int16_t lineCount = 0;
-    try {
-        for (int k = 0; k < 100000; ++k) {
-            WriteReportField(report, false, static_cast<int16_t>(k % 3 + 1), " 123456789.000",
-                             lineCount);
-        }
-        FAIL() << "the writes went on";
-    } catch (const std::string& screen) {
-        EXPECT_EQ(screen, "\aI/O error: Device not ready or is full");
-    }
+    ScriptedConsole console;
+    WriteDeviceError(console);
+    EXPECT_EQ(console.Transcript(), "\aI/O error: Device not ready or is full\n");
 }
 
 }  // namespace

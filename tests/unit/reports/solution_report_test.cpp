@@ -11,9 +11,10 @@
 #include <iterator>
 #include <random>
 
+#include "engine/simplex.h"
 #include "reports/sensitivity.h"
 #include "reports/statistics.h"
-#include "tests/unit/solver/report_fixture.h"
+#include "tests/unit/reports/report_fixture.h"
 
 namespace pv {
 namespace {
@@ -54,7 +55,7 @@ TEST(SolutionReport, HelpTextExampleOnTheScreen) {
     EXPECT_EQ(Lines(h.console.Transcript(), start), expected);
     // The level is minimised inside the tableau; the report turns it back.
     EXPECT_DOUBLE_EQ(h.store->ObjectiveValues[2], -14);
-    EXPECT_TRUE(h.state.Feasible);
+    EXPECT_TRUE(h.state.Feasibility.feasible);
     // Nothing but the report itself reaches the screen.
     EXPECT_EQ(h.console.Transcript().find("FOUND"), std::string::npos);
 }
@@ -111,13 +112,14 @@ TEST(SolutionReport, ArtificialInTheBasis) {
         SCOPED_TRACE(c.value);
         ReportHarness h(true);
         ASSERT_TRUE(h.Solve(HelpTextExample()));
-        h.run.ZeroCriterion = c.zeroCriterion;
+        h.settings.ZeroCriterion = c.zeroCriterion;
         // Put Extra2 back into row 2 of the solved tableau with the case's value.
         ProblemStore& s = *h.store;
         s.Basis[2] = 6;
         s.Rhs[2] = c.value;
+        h.state.Feasibility = TestFeasibility(s, c.zeroCriterion);
         WriteSolutionReport(h.context, s, h.state);
-        EXPECT_FALSE(h.state.Feasible);
+        EXPECT_FALSE(h.state.Feasibility.feasible);
         const std::string file = h.FileText();
         if (c.zeroNotice) {
             EXPECT_NE(file.find("MAXIMUM IN TABLEAU " + std::to_string(h.state.TableauNumber) +

@@ -14,17 +14,29 @@
 #include <utility>
 #include <vector>
 
+#include "dialog/report_questions.h"
 #include "dialog/run_settings.h"
 #include "engine/problem_store.h"
-#include "engine/simplex.h"
+#include "engine/solve_loop.h"
 #include "engine/solve_state.h"
 #include "engine/tableau_setup.h"
 #include "reports/report_output.h"
+#include "reports/solve_printout.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
-#include "tests/unit/solver/lp_fixture.h"
+#include "tests/unit/engine/lp_fixture.h"
 
 namespace pv::testing {
+
+// A report that goes to a scripted console; the dialog's questions answer
+// the pauses from its keys.
+struct ScreenReport {
+    ScriptedConsole console;
+    ReportSettings settings;
+    RunSettings run;
+    ReportQuestions questions{console, run};
+    ReportContext context{console, settings, questions};
+};
 
 // Captures what a report writes: the screen transcript, and the report file
 // when `toFile` is set.
@@ -46,18 +58,13 @@ struct ReportHarness {
     ReportHarness(const ReportHarness&) = delete;
     ReportHarness& operator=(const ReportHarness&) = delete;
 
-    // Set-up and the copies the driver saves for the accuracy check; Solve adds
-    // the solve loop and is false when the problem is unbounded.
-    void SetUp(const LpSpec& problem) {
-        FillStore(*store, problem);
-        SetUpTableau(console, *store, run.ZeroCriterion);
-        store->InitialRhs = store->Rhs;
-        store->InitialTableau = store->Tableau;
-    }
+    // Set-up with its notices, the copies the driver keeps for the accuracy
+    // check and the shipped solve loop; false when the problem is unbounded.
     bool Solve(const LpSpec& problem) {
-        SetUp(problem);
-        state = SolveQuietly(*store, context, run.ZeroCriterion);
-        return !state.Unbounded;
+        FillStore(*store, problem);
+        state = SetUpAndSolve(*store, settings.ZeroCriterion);
+        WriteSetUpNotices(console, *store);
+        return state.Ending == SolveEnding::Optimal || state.Ending == SolveEnding::NotFeasible;
     }
     std::string FileText() {
         settings.ReportFile.Close();
@@ -71,17 +78,12 @@ struct ReportHarness {
     std::unique_ptr<ProblemStore> store;
     ReportSettings settings;
     RunSettings run;
-    ReportContext context{console, settings, run};
+    ReportQuestions questions{console, run};
+    ReportContext context{console, settings, questions};
     SolveState state;
     std::optional<ScratchFolder> scratch;  // only for a report file
     std::string path;
 };
-
-// In a death test's child: the exit handler's report goes to standard output,
-// sent on to standard error, where the death test reads it.
-inline void ReportOnStandardError() {
-    dup2(2, 1);
-}
 
 inline std::string ReadTestData(const std::string& name) {
     std::ifstream in(std::string(PV_TEST_DATA) + "/" + name, std::ios::binary);

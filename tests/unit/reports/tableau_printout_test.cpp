@@ -10,37 +10,29 @@
 #include <fstream>
 #include <sstream>
 
-#include "lp_fixture.h"
+#include "reports/solve_printout.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/unit/reports/report_fixture.h"
 
 namespace pv::testing {
 namespace {
 
-// The solve loop with the printouts the tableaux answer asks for (2: first
-// and last, 8: all), as the driver runs it.
-void SolvePrinting(ReportContext& report, ProblemStore& store, SolveState& state, int16_t choice) {
-    state.TableauChoice = choice;
-    if (choice != 0) PrintTableau(report, store, state);
-    for (;;) {
-        TestOptimality(store, state);
-        if (state.Optimal) {
-            if (choice == 2) PrintTableau(report, store, state);
-            return;
-        }
-        etsi_avainsarake(report.console, store, state);
-        if (state.LevelAdvanced) continue;
-        FindPivotRow(report, store, state);
-        if (state.Unbounded) return;
-        PivotTableau(store, state);
-        RoundOffTableau(store, 5E-6, state.RoundOffCount);
-        if (choice == 8) PrintTableau(report, store, state);
-    }
+// The shipped solve loop with the printouts the tableaux answer asks for,
+// and at the end the last tableau and the unbounded notice, as the driver
+// runs them (the solution report left out).
+void SolvePrinting(ReportContext& report, ProblemStore& store, SolveState& state,
+                   TableauChoice choice) {
+    ASSERT_FALSE(SetUpTableau(store, 5E-6));
+    SolvePrintout printout(report, choice);
+    Solve(store, state, 5E-6, printout);
+    if (choice == TableauChoice::FirstAndLast) PrintTableau(report, store, state);
+    if (state.Ending == SolveEnding::Unbounded) WriteUnboundedNotice(report, store, state);
 }
 
 struct GoldenCase {
     const char* file;
     LpSpec lp;
-    int16_t choice;
+    TableauChoice choice;
     int16_t perRow;
     int16_t margin;
     ShortText header;
@@ -57,11 +49,12 @@ std::vector<GoldenCase> GoldenCases() {
                      true};
     const LpSpec unbounded{{"X", "Y"}, {{"R", {1, -1}, 'L', 1}}, {{"Z", {1, 1}}}, false};
     return {
-        {"help_example_first_and_last.txt", HelpTextExample(), 2, 3, 0, "Help example"},
-        {"help_example_all_one_per_row.txt", HelpTextExample(), 8, 1, 0, ""},
-        {"goal_three_five_per_row_margin.txt", goal, 2, 5, 4, "Goals"},
-        {"stars_minimize.txt", big, 2, 3, 0, ""},
-        {"unbounded_first_and_last.txt", unbounded, 2, 3, 0, ""},
+        {"help_example_first_and_last.txt", HelpTextExample(), TableauChoice::FirstAndLast, 3, 0,
+         "Help example"},
+        {"help_example_all_one_per_row.txt", HelpTextExample(), TableauChoice::All, 1, 0, ""},
+        {"goal_three_five_per_row_margin.txt", goal, TableauChoice::FirstAndLast, 5, 4, "Goals"},
+        {"stars_minimize.txt", big, TableauChoice::FirstAndLast, 3, 0, ""},
+        {"unbounded_first_and_last.txt", unbounded, TableauChoice::FirstAndLast, 3, 0, ""},
     };
 }
 
@@ -81,7 +74,6 @@ TEST_P(TableauGolden, PrintoutMatchesTheStoredFile) {
     ASSERT_EQ(report.settings.ReportFile.Create(path), 0);
     auto store = MakeStore(c.lp);
     store->PageHeaderText = c.header;
-    SetUpTableau(report.console, *store, 5E-6);
     SolveState state;
     SolvePrinting(report.context, *store, state, c.choice);
     ASSERT_EQ(report.settings.ReportFile.Close(), 0);
@@ -111,7 +103,7 @@ Printout PrintInitialTableau(const LpSpec& lp, int16_t perRow, const std::string
     report.console.AddKeys(keys);
     report.settings.ColumnsPerRow = perRow;
     auto store = MakeStore(lp);
-    SetUpTableau(report.console, *store, 5E-6);
+    EXPECT_FALSE(SetUpTableau(*store, 5E-6));
     PrintTableau(report.context, *store, SolveState{});
     return {report.console.Transcript(), report.console.KeysLeft()};
 }
@@ -228,9 +220,8 @@ TEST(TableauPrintout, FirstAndLastPrintsAnOptimalInitialTableauTwice) {
     report.console.AddKeys(std::string(10, '\r'));
     const LpSpec optimal{{"X", "Y"}, {{"R", {1, 1}, 'L', 4}}, {{"Z", {1, 0}}}, true};
     auto store = MakeStore(optimal);
-    SetUpTableau(report.console, *store, 5E-6);
     SolveState state;
-    SolvePrinting(report.context, *store, state, 2);
+    SolvePrinting(report.context, *store, state, TableauChoice::FirstAndLast);
     const std::string& screen = report.console.Transcript();
     const std::size_t first = screen.find("\nTABLEAU 1\n");
     ASSERT_NE(first, std::string::npos);
@@ -243,9 +234,8 @@ TEST(TableauPrintout, UnboundedWithFirstAndLastPrintsTheLastTableauBeforeTheNoti
     report.console.AddKeys(std::string(20, '\r'));
     const LpSpec unbounded{{"X", "Y"}, {{"R", {1, -1}, 'L', 1}}, {{"Z", {1, 1}}}, false};
     auto store = MakeStore(unbounded);
-    SetUpTableau(report.console, *store, 5E-6);
     SolveState state;
-    SolvePrinting(report.context, *store, state, 2);
+    SolvePrinting(report.context, *store, state, TableauChoice::FirstAndLast);
     const std::string& screen = report.console.Transcript();
     EXPECT_TRUE(state.Unbounded);
     EXPECT_NE(screen.find("TABLEAU 1\n"), std::string::npos);

@@ -1,13 +1,11 @@
-// Sensitivity analysis: bounds and range lines, the refusals, the two lists
-// with the pause between them, and the ranges themselves.
+// Sensitivity analysis: bounds and range lines, the refusals, and the two
+// lists with the pause between them.
 #include "reports/sensitivity.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "reports/solution_report.h"
-#include "tests/unit/solver/report_fixture.h"
+#include "tests/unit/reports/report_fixture.h"
 
 namespace pv {
 namespace {
@@ -16,7 +14,6 @@ using testing::HelpTextExample;
 using testing::Lines;
 using testing::LpSpec;
 using testing::ReportHarness;
-using testing::ReportOnStandardError;
 
 TEST(FormatBound, SentinelsNumbersAndStars) {
     struct Case {
@@ -80,7 +77,7 @@ TEST(SensitivityAnalysis, RefusedOnTheConsole) {
         ASSERT_TRUE(h.Solve(HelpTextExample()));
         h.store->LevelCount = c.levels;
         h.store->NegativeRhs = c.negativeRhs;
-        h.state.Feasible = c.feasible;
+        h.state.Feasibility.feasible = c.feasible;
         const std::size_t start = h.console.Transcript().size();
         WriteSensitivityAnalysis(h.context, *h.store, h.state);
         std::vector<std::string> expected = {"SENSITIVITY ANALYSIS (N,y)? y"};
@@ -107,7 +104,7 @@ TEST(SensitivityAnalysis, AnswersThatWriteNoList) {
         SCOPED_TRACE(c.keys);
         ReportHarness h(false, c.keys);
         ASSERT_TRUE(h.Solve(HelpTextExample()));
-        h.state.Feasible = true;
+        h.state.Feasibility.feasible = true;
         const std::size_t start = h.console.Transcript().size();
         WriteSensitivityAnalysis(h.context, *h.store, h.state);
         EXPECT_EQ(Lines(h.console.Transcript(), start), c.lines);
@@ -118,7 +115,7 @@ TEST(SensitivityAnalysis, AnswersThatWriteNoList) {
 TEST(SensitivityAnalysis, PauseBetweenTheListsOnTheScreen) {
     ReportHarness h(false, "y\r\r");
     ASSERT_TRUE(h.Solve(HelpTextExample()));
-    h.state.Feasible = true;
+    h.state.Feasibility.feasible = true;
     const std::size_t start = h.console.Transcript().size();
     WriteSensitivityAnalysis(h.context, *h.store, h.state);
     const std::vector<std::string> expected = {
@@ -139,88 +136,6 @@ TEST(SensitivityAnalysis, PauseBetweenTheListsOnTheScreen) {
     };
     EXPECT_EQ(Lines(h.console.Transcript(), start), expected);
     EXPECT_EQ(h.console.KeysLeft(), 0u);
-}
-
-// A non-basic variable may only get worse in one direction: down to -infinite
-// in a maximisation, up to infinite in a minimisation.
-TEST(CoefficientRange, NonBasicVariableIsOpenOnOneSide) {
-    struct Case {
-        bool minimize;
-        Real low, high;
-    };
-    const Case cases[] = {{false, -Infinity, 3}, {true, 1, Infinity}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.minimize);
-        ReportHarness h(false);
-        const LpSpec lp =
-            c.minimize ? LpSpec{{"X1", "X2"}, {{"C1", {1, 1}, 'G', 4}}, {{"Z", {1, 3}}}, true}
-                       : LpSpec{{"X1", "X2"}, {{"C1", {1, 1}, 'L', 4}}, {{"Z", {3, 1}}}};
-        ASSERT_TRUE(h.Solve(lp));
-        ASSERT_EQ(h.store->ColumnNames[h.store->Basis[1]], "X1");
-        const BoundRange range = CoefficientRange(*h.store, 2, 5E-6);
-        EXPECT_EQ(range.low, c.low);
-        EXPECT_EQ(range.high, c.high);
-    }
-}
-
-// With a zero criterion of 0 every entry passes the magnitude test; the sign
-// tests alone keep zero divisors out, and the ranges do not change.
-TEST(Ranges, ZeroCriterionZeroGivesTheSameRanges) {
-    ReportHarness h(false);
-    ASSERT_TRUE(h.Solve(HelpTextExample()));
-    for (int j = 1; j <= 5; ++j) {
-        const BoundRange a = CoefficientRange(*h.store, j, 5E-6);
-        const BoundRange b = CoefficientRange(*h.store, j, 0);
-        EXPECT_EQ(a.low, b.low) << j;
-        EXPECT_EQ(a.high, b.high) << j;
-    }
-    for (int i = 1; i <= 3; ++i) {
-        const BoundRange a = RhsRange(*h.store, i, 5E-6);
-        const BoundRange b = RhsRange(*h.store, i, 0);
-        EXPECT_EQ(a.low, b.low) << i;
-        EXPECT_EQ(a.high, b.high) << i;
-    }
-}
-
-// With a zero criterion of 0 a tiny divisor passes the magnitude test; a
-// quotient beyond the range of Real is the arithmetic's run-time failure.
-TEST(RangesDeathTest, QuotientOverflowEndsTheProgramWithItsReport) {
-    const char* report = "A runtime error number 205 has occurred\nFloating point overflow";
-    EXPECT_EXIT(
-        {
-            ReportOnStandardError();
-            ReportHarness h(false);
-            if (!h.Solve(HelpTextExample())) std::exit(1);
-            h.store->Tableau[1][h.store->InitialBasis[1]] = 1E-300;
-            h.store->Rhs[1] = 1E100;
-            RhsRange(*h.store, 1, 0);
-        },
-        ::testing::ExitedWithCode(0), report);
-    EXPECT_EXIT(
-        {
-            ReportOnStandardError();
-            ReportHarness h(false);
-            if (!h.Solve(HelpTextExample())) std::exit(1);
-            ProblemStore& s = *h.store;
-            const int basic = s.Basis[1];
-            const int slack = 4;  // cond1, not basic at the optimum
-            s.Tableau[1][slack] = 1E-300;
-            s.CriterionRows[2][slack] = -1E100;
-            CoefficientRange(s, basic, 0);
-        },
-        ::testing::ExitedWithCode(0), report);
-}
-
-// An inverse column with nothing above the zero criterion leaves both ends open.
-TEST(RhsRange, NoEntryAboveTheCriterionIsUnbounded) {
-    ReportHarness h(false);
-    ASSERT_TRUE(h.Solve(HelpTextExample()));
-    const int c = h.store->InitialBasis[1];
-    for (int r = 1; r <= h.store->ConstraintCount; ++r)
-        h.store->Tableau[r][c] = 4E-6;
-    const BoundRange range = RhsRange(*h.store, 1, 5E-6);
-    EXPECT_EQ(range.low, -Infinity);
-    EXPECT_EQ(range.high, Infinity);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Test support for the simplex engine: a problem store filled as the reader
-// would leave it, and the solve loop without printouts.
+// would leave it, and the shipped solve loop with an observer that records
+// what it was told.
 #pragma once
 
 #include <fstream>
@@ -9,13 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "dialog/run_settings.h"
 #include "engine/problem_store.h"
 #include "engine/simplex.h"
+#include "engine/solve_loop.h"
 #include "engine/solve_state.h"
 #include "engine/tableau_setup.h"
-#include "reports/report_output.h"
-#include "tests/support/scripted_console.h"
 
 namespace pv::testing {
 
@@ -47,6 +46,17 @@ inline LpSpec HelpTextExample() {
              {"COND3", {-1, 1, 2}, 'G', 8}},
             {{"Z", {2, 3, 0}}},
             false};
+}
+
+// Beale's example cycles under the largest-criterion rule with ties to the
+// lowest row (optimum -1.25); the guard against cycling must break the cycle.
+inline LpSpec Beale() {
+    return {{"X4", "X5", "X6", "X7"},
+            {{"R1", {0.25, -8, -1, 9}, 'L', 0},
+             {"R2", {0.5, -12, -0.5, 3}, 'L', 0},
+             {"R3", {0, 0, 1, 0}, 'L', 1}},
+            {{"Z", {-0.75, 20, -0.5, 6}}},
+            true};
 }
 
 // Copies the problem into a store that is all zeros apart from it.
@@ -88,53 +98,53 @@ inline std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// A report that goes to a scripted console (the unbounded notice lands there).
-struct ScreenReport {
-    ScriptedConsole console;
-    ReportSettings settings;
-    RunSettings run;
-    ReportContext context{console, settings, run};
+// What the solve loop told its observer, in order: "T<n>" for each computed
+// tableau, "cycling" for the guard taking over.
+struct RecordingObserver : SolveObserver {
+    bool TableauComputed(const ProblemStore&, const SolveState& state) override {
+        events.push_back("T" + std::to_string(state.TableauNumber));
+        return true;
+    }
+    void CyclingPrevented() override { events.push_back("cycling"); }
+    std::vector<std::string> events;
 };
 
-// The solve loop of the driver, without printouts or notices, on a state
-// that may have served an earlier problem.
-inline void SolveQuietly(ProblemStore& store, ReportContext& report, SolveState& state,
-                         Real zeroCriterion = 5E-6) {
-    report.run.ZeroCriterion = zeroCriterion;
-    state.TableauNumber = 1;
-    state.RoundOffCount = 0;
-    state.Unbounded = false;
-    state.CurrentLevel = 1;
-    for (;;) {
-        TestOptimality(store, state);
-        if (state.Optimal) break;
-        etsi_avainsarake(report.console, store, state);
-        if (state.LevelAdvanced) continue;
-        FindPivotRow(report, store, state);
-        if (state.Unbounded || state.NoFeasibleSolution) break;
-        PivotTableau(store, state);
-        RoundOffTableau(store, zeroCriterion, state.RoundOffCount);
-    }
-}
-
-inline SolveState SolveQuietly(ProblemStore& store, ReportContext& report,
-                               Real zeroCriterion = 5E-6) {
+// Set-up, the copies the driver keeps for the accuracy check, and the
+// shipped solve loop.
+inline SolveState SetUpAndSolve(ProblemStore& store, Real zeroCriterion,
+                                RecordingObserver& observer) {
     SolveState state;
-    SolveQuietly(store, report, state, zeroCriterion);
+    if (SetUpTableau(store, zeroCriterion)) {
+        state.Ending = SolveEnding::ArithmeticFault;
+        return state;
+    }
+    store.InitialRhs = store.Rhs;
+    store.InitialTableau = store.Tableau;
+    Solve(store, state, zeroCriterion, observer);
     return state;
 }
 
-// Set-up followed by the solve loop.
-inline SolveState SetUpAndSolve(ProblemStore& store, ReportContext& report,
-                                Real zeroCriterion = 5E-6) {
-    SetUpTableau(report.console, store, zeroCriterion);
-    return SolveQuietly(store, report, zeroCriterion);
+inline SolveState SetUpAndSolve(ProblemStore& store, Real zeroCriterion = 5E-6) {
+    RecordingObserver observer;
+    return SetUpAndSolve(store, zeroCriterion, observer);
+}
+
+// A problem set up and solved by the shipped loop.
+struct SolvedLp {
+    std::unique_ptr<ProblemStore> store;
+    SolveState state;
+};
+
+inline SolvedLp SolveLp(const LpSpec& lp, Real zeroCriterion = 5E-6) {
+    SolvedLp solved{MakeStore(lp), {}};
+    solved.state = SetUpAndSolve(*solved.store, zeroCriterion);
+    return solved;
 }
 
 // Whether an Extra column stays basic at a value above `tolerance`.
 inline bool Infeasible(const ProblemStore& s, Real tolerance) {
     for (int i = 1; i <= s.ConstraintCount; ++i) {
-        if (s.ColumnNames[s.Basis[i]].rfind("Extra", 0) == 0 && s.Rhs[i] > tolerance) return true;
+        if (IsArtificialColumn(s, s.Basis[i]) && s.Rhs[i] > tolerance) return true;
     }
     return false;
 }

@@ -1,5 +1,4 @@
-// The statistics: the question, the counts, and the accuracy check that
-// rebuilds the final tableau from the basis inverse.
+// The statistics: the question, the counts and the two measures.
 #include "reports/statistics.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tests/unit/solver/report_fixture.h"
+#include "tests/unit/reports/report_fixture.h"
 
 namespace pv {
 namespace {
@@ -16,75 +15,6 @@ namespace {
 using testing::HelpTextExample;
 using testing::Lines;
 using testing::ReportHarness;
-using testing::ReportOnStandardError;
-
-TEST(CheckAccuracy, SolvedTableauAgreesWithItsRecomputation) {
-    ReportHarness h(false);
-    ASSERT_TRUE(h.Solve(HelpTextExample()));
-    const AccuracyMeasures measures = CheckAccuracy(*h.store);
-    EXPECT_LT(measures.Inaccuracy, 1E-12);
-    EXPECT_LT(measures.NonOptimality, 1E-12);
-}
-
-// Without a pivot the inverse is the identity: the recomputation is the initial
-// tableau itself, and every column whose first non-zero criterion is positive
-// adds its square: X2 (1) and X3 (3) at the Extra level; X1 and cond3 are closed
-// by a negative one.
-TEST(CheckAccuracy, InitialTableauIsReproducedAndItsOpenCriteriaCount) {
-    ReportHarness h(false);
-    h.SetUp(HelpTextExample());
-    const AccuracyMeasures measures = CheckAccuracy(*h.store);
-    EXPECT_EQ(measures.Inaccuracy, 0);
-    EXPECT_DOUBLE_EQ(measures.NonOptimality, std::sqrt(10.0));
-}
-
-// A problem whose initial tableau is already optimal: nothing to recompute
-// differs, and no criterion is open.
-TEST(CheckAccuracy, OptimalWithoutAPivot) {
-    ReportHarness h(false);
-    ASSERT_TRUE(h.Solve({{"X1", "X2"}, {{"C1", {1, 1}, 'L', 4}}, {{"COST", {1, 2}}}, true}));
-    ASSERT_EQ(h.state.TableauNumber, 1);
-    const AccuracyMeasures measures = CheckAccuracy(*h.store);
-    EXPECT_EQ(measures.Inaccuracy, 0);
-    EXPECT_EQ(measures.NonOptimality, 0);
-}
-
-// A tableau in range whose squared differences are not: the arithmetic's
-// run-time failure, never an infinite or a NaN turned into a zero inaccuracy.
-TEST(CheckAccuracyDeathTest, OverflowEndsTheProgramWithItsReport) {
-    EXPECT_EXIT(
-        {
-            ReportOnStandardError();
-            ReportHarness h(false);
-            if (!h.Solve(HelpTextExample())) std::exit(1);
-            h.store->Rhs[1] = 1E200;
-            CheckAccuracy(*h.store);
-        },
-        ::testing::ExitedWithCode(0),
-        "A runtime error number 205 has occurred\nFloating point overflow");
-}
-
-// Each part of the tableau takes part: right-hand side, coefficients, criteria.
-TEST(CheckAccuracy, EveryPartOfTheTableauIsCompared) {
-    struct Case {
-        const char* part;
-        void (*spoil)(ProblemStore&);
-    };
-    const Case cases[] = {
-        {"rhs", [](ProblemStore& s) { s.Rhs[1] += 0.5; }},
-        {"coefficient", [](ProblemStore& s) { s.Tableau[2][1] += 0.5; }},
-        {"criterion", [](ProblemStore& s) { s.CriterionRows[2][4] += 0.5; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.part);
-        ReportHarness h(false);
-        ASSERT_TRUE(h.Solve(
-            {{"X1", "X2"}, {{"C1", {1, 0}, 'E', 4}, {"C2", {0, 1}, 'L', 3}}, {{"Z", {1, 1}}}}));
-        ASSERT_EQ(CheckAccuracy(*h.store).Inaccuracy, 0);
-        c.spoil(*h.store);
-        EXPECT_EQ(CheckAccuracy(*h.store).Inaccuracy, 0.5);
-    }
-}
 
 TEST(Statistics, CountsAndMeasuresOnTheScreen) {
     ReportHarness h(false, "\r");
@@ -123,7 +53,7 @@ TEST(Statistics, RoundOffsFollowTheZeroCriterion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zeroCriterion);
         ReportHarness h(false, "\r");
-        h.run.ZeroCriterion = c.zeroCriterion;
+        h.settings.ZeroCriterion = c.zeroCriterion;
         ASSERT_TRUE(h.Solve(
             {{"X1", "X2", "X3"},
              {{"C1", {1, 1, 1}, 'G', 4}, {"C2", {1, 3, 0}, 'G', 6}, {"C3", {1, 0, 0}, 'L', 5}},

@@ -22,8 +22,7 @@ std::vector<Real> Row(const TableauRow& row, int n) {
 
 TEST(TableauSetup, BuildsSlacksLevelsBasisAndCriteria) {
     auto s = MakeStore(HelpTextExample());
-    ScriptedConsole console;
-    SetUpTableau(console, *s, 5E-6);
+    ASSERT_FALSE(SetUpTableau(*s, 5E-6));
 
     EXPECT_EQ(Names(*s),
               (std::vector<std::string>{"X1", "X2", "X3", "cond1", "cond3", "Extra2", "Extra3"}));
@@ -50,10 +49,12 @@ TEST(TableauSetup, BuildsSlacksLevelsBasisAndCriteria) {
     EXPECT_EQ(s->Basis[2], 6);
     EXPECT_EQ(s->Basis[3], 7);
     EXPECT_FALSE(s->NegativeRhs);
-    EXPECT_EQ(console.Transcript(), "");
+    // The artificial columns are known by their place, the last ones.
+    for (int j = 1; j <= 7; ++j)
+        EXPECT_EQ(IsArtificialColumn(*s, j), j >= 6) << j;
 }
 
-TEST(TableauSetup, NegativeRightHandSidesFlipTheirRowsAndAreReportedOnce) {
+TEST(TableauSetup, NegativeRightHandSidesFlipTheirRows) {
     // Row A (<, -4) gets slack -1 and so an artificial; row B (>, -6) gets
     // slack +1, which then serves as its basic column.
     LpSpec lp{{"X", "Y"},
@@ -61,10 +62,8 @@ TEST(TableauSetup, NegativeRightHandSidesFlipTheirRowsAndAreReportedOnce) {
               {{"Z", {1, 1}}},
               true};
     auto s = MakeStore(lp);
-    ScriptedConsole console;
-    SetUpTableau(console, *s, 5E-6);
+    ASSERT_FALSE(SetUpTableau(*s, 5E-6));
 
-    EXPECT_EQ(console.Transcript(), "INFORMATION: NEGATIVE RHS(s) PROCESSED\n");
     EXPECT_TRUE(s->NegativeRhs);
     EXPECT_EQ(Names(*s), (std::vector<std::string>{"X", "Y", "a", "b", "c", "Extra1"}));
     EXPECT_EQ(Row(s->Tableau[1], 6), (std::vector<Real>{-1, -1, -1, 0, 0, 1}));
@@ -97,8 +96,7 @@ TEST(TableauSetup, UnitColumnRuleLooksAtTheCostOnlyWithOneObjective) {
         SCOPED_TRACE(c.what);
         LpSpec lp{{"U", "V"}, {{"R", {1, 2}, 'E', 4}}, c.objectives, false};
         auto s = MakeStore(lp);
-        ScriptedConsole console;
-        SetUpTableau(console, *s, 5E-6);
+        ASSERT_FALSE(SetUpTableau(*s, 5E-6));
         EXPECT_EQ(s->Basis[1], c.basisOfR);
         EXPECT_EQ(s->ArtificialCount, c.basisOfR == 3 ? 1 : 0);
     }
@@ -111,8 +109,7 @@ TEST(TableauSetup, EqualityRowsGetNumberedArtificialColumns) {
         lp.rows.push_back({"E" + std::to_string(i), {1, Real(i)}, 'E', 1});
     lp.objectives = {{"Z", {1, 1}}};
     auto s = MakeStore(lp);
-    ScriptedConsole console;
-    SetUpTableau(console, *s, 5E-6);
+    ASSERT_FALSE(SetUpTableau(*s, 5E-6));
     EXPECT_EQ(s->SlackCount, 0);
     EXPECT_EQ(s->ArtificialCount, MaxConstraints);
     EXPECT_EQ(s->ColumnNames[3], "Extra1");
@@ -131,8 +128,7 @@ TEST(TableauSetup, LevelsFollowTheExtraLevelInTheOrderRead) {
         SCOPED_TRACE(minimize ? "minimize" : "maximize");
         LpSpec lp{{"X"}, {{"R", {1}, 'L', 1}}, {{"P", {1}}, {"Q", {-2}}, {"S", {4}}}, minimize};
         auto s = MakeStore(lp);
-        ScriptedConsole console;
-        SetUpTableau(console, *s, 5E-6);
+        ASSERT_FALSE(SetUpTableau(*s, 5E-6));
         ASSERT_EQ(s->LevelCount, 4);
         const Real sign = minimize ? 1 : -1;
         const char* names[] = {"Extra", "P", "Q", "S"};
@@ -150,8 +146,7 @@ TEST(TableauSetup, SmallCriteriaAreZeroedButLevelValuesAreNot) {
     LpSpec lp{{"X", "Y"}, {{"R", {2, 1}, 'E', 1}}, {{"P", {3E-6, 3E-6}}, {"Q", {1, 1}}}, true};
     for (const Real zero : {5E-6, 0.0}) {
         auto s = MakeStore(lp);
-        ScriptedConsole console;
-        SetUpTableau(console, *s, zero);
+        ASSERT_FALSE(SetUpTableau(*s, zero));
         EXPECT_EQ(s->Basis[1], 2);
         EXPECT_EQ(s->ObjectiveValues[2], 3E-6);
         EXPECT_EQ(s->CriterionRows[2][1], zero == 0 ? 3E-6 : 0.0);
@@ -161,8 +156,7 @@ TEST(TableauSetup, SmallCriteriaAreZeroedButLevelValuesAreNot) {
 TEST(TableauSetup, SlackNamesAreLowerCasedWithTheAccentedLetters) {
     LpSpec lp{{"X"}, {{"\x8F\x8E\x99-ROW", {1}, 'L', 1}}, {{"Z", {1}}}, false};
     auto s = MakeStore(lp);
-    ScriptedConsole console;
-    SetUpTableau(console, *s, 5E-6);
+    ASSERT_FALSE(SetUpTableau(*s, 5E-6));
     EXPECT_EQ(s->ColumnNames[2], "\x86\x84\x94-row");
 }
 

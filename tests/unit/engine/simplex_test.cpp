@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <random>
 
 #include "lp_fixture.h"
@@ -79,10 +78,10 @@ TEST(Simplex, PivotColumnIsTheLargestEligibleCriterion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto s = CriteriaStore(c.levels);
-        ScriptedConsole console;
         SolveState state;
         state.CurrentLevel = c.level;
-        etsi_avainsarake(console, *s, state);
+        const ColumnChoice choice = ChoosePivotColumn(*s, state);
+        EXPECT_EQ(choice, c.column == 0 ? ColumnChoice::LevelAdvanced : ColumnChoice::Chosen);
         EXPECT_EQ(state.LevelAdvanced, c.column == 0);
         if (c.column != 0) {
             EXPECT_EQ(state.PivotColumn, c.column);
@@ -90,39 +89,27 @@ TEST(Simplex, PivotColumnIsTheLargestEligibleCriterion) {
         } else {
             EXPECT_EQ(state.CurrentLevel, c.level + 1);
         }
-        EXPECT_EQ(console.Transcript(), "");
+        EXPECT_FALSE(state.CyclingPrevented);
     }
 }
 
-TEST(SimplexDeathTest, NoLevelLeftIsAnInternalFailure) {
+TEST(Simplex, NoLevelLeftIsAnInternalFailure) {
     auto s = CriteriaStore({{1, 2}});
     SolveState state;
     state.CurrentLevel = 2;
-    EXPECT_EXIT(
-        {
-            ScriptedConsole console;
-            etsi_avainsarake(console, *s, state);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ChoosePivotColumn(*s, state), ColumnChoice::NoLevelLeft);
+    EXPECT_EQ(state.CurrentLevel, 2);
 }
 
-TEST(Simplex, NoLevelLeftRingsAndNamesTheModule) {
-    // The message is on the console before the program ends; a console that
-    // ends the test at the first line end shows it.
-    struct StopAtLineEnd : ScriptedConsole {
-        void WriteLineEnd() override { throw Transcript(); }
-    };
-    auto s = CriteriaStore({{1, 2}});
+// Under the guard the lowest eligible column with a positive criterion is
+// taken, and the guard's notice is due.
+TEST(Simplex, TheGuardTakesTheLowestPositiveColumn) {
+    auto s = CriteriaStore({{-1, 1, 5}});
     SolveState state;
-    state.CurrentLevel = 2;
-    StopAtLineEnd console;
-    try {
-        etsi_avainsarake(console, *s, state);
-        FAIL() << "returned";
-    } catch (const std::string& transcript) {
-        // 42 characters: the screen wraps after the 40th.
-        EXPECT_EQ(transcript, "\aPROGRAM FAILURE IN MODULE etsi_avainsara\nke");
-    }
+    state.Cycling.smallestSubscript = true;
+    EXPECT_EQ(ChoosePivotColumn(*s, state), ColumnChoice::Chosen);
+    EXPECT_EQ(state.PivotColumn, 2);
+    EXPECT_TRUE(state.CyclingPrevented);
 }
 
 // One column of a tableau, for the ratio test.
@@ -155,77 +142,54 @@ TEST(Simplex, PivotRowIsTheSmallestQuotient) {
             s->Tableau[i + 1][1] = c.entries[i];
             s->Rhs[i + 1] = c.rhs[i];
         }
-        ScreenReport report;
         SolveState state;
         state.PivotColumn = 1;
         state.TableauNumber = 7;
-        FindPivotRow(report.context, *s, state);
+        EXPECT_FALSE(FindPivotRow(*s, state, 5E-6));
         EXPECT_EQ(state.PivotRow, c.row);
         EXPECT_EQ(state.Unbounded, c.row == 0);
-        EXPECT_EQ(report.console.Transcript(),
-                  c.row == 0 ? "*** UNBOUNDED MINIMUM (IN TABLEAU 7) ***\n\n" : "");
     }
 }
 
 // A column without a positive entry is a ray. While an Extra column is still
-// basic above the zero criterion the problem has no feasible solution: no
-// unbounded notice and no printout here, the solution report tells it.
+// basic above the zero criterion the problem has no feasible solution rather
+// than an unbounded one.
 TEST(Simplex, ARayIsUnboundedOnlyWhenNoExtraColumnStaysAboveZero) {
     struct Case {
         const char* what;
-        const char* basic;
+        bool artificial;  // the basic column
         Real value;
-        int16_t choice;  // the tableaux answer
         bool unbounded;
     };
     const Case cases[] = {
-        {"a decision variable basic", "X", 3, 0, true},
-        {"an Extra column at zero", "Extra1", 0, 0, true},
-        {"an Extra column below the zero criterion", "Extra1", 4E-6, 0, true},
-        {"an Extra column above it, first and last asked for", "Extra1", 6E-6, 2, false},
+        {"a decision variable basic", false, 3, true},
+        {"an Extra column at zero", true, 0, true},
+        {"an Extra column below the zero criterion", true, 4E-6, true},
+        {"an Extra column above it", true, 6E-6, false},
     };
-    const testing::ScratchFolder scratch("pv_simplex");
-    const std::string path = scratch.File("ray.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto s = std::make_unique<ProblemStore>();
         s->ConstraintCount = 1;
         s->ColumnCount = 2;
+        s->ArtificialCount = c.artificial ? 1 : 0;
         s->LevelCount = 2;
-        s->ColumnNames[1] = "Y";
-        s->ColumnNames[2] = c.basic;
         s->Tableau[1] = {0, -1, 1};
         s->Rhs[1] = c.value;
         s->Basis[1] = 2;
-        ScreenReport report;
-        report.settings.OutputToFile = true;
-        report.settings.OutputName = path;
-        report.settings.LeftMargin = 2;
-        ASSERT_EQ(report.settings.ReportFile.Create(path), 0);
         SolveState state;
-        state.TableauChoice = c.choice;
-        state.TableauNumber = 7;
         state.CurrentLevel = 2;
         state.PivotColumn = 1;
-        FindPivotRow(report.context, *s, state);
-        ASSERT_EQ(report.settings.ReportFile.Close(), 0);
+        EXPECT_FALSE(FindPivotRow(*s, state, 5E-6));
         EXPECT_EQ(state.PivotRow, 0);
         EXPECT_EQ(state.Unbounded, c.unbounded);
         EXPECT_EQ(state.NoFeasibleSolution, !c.unbounded);
-        EXPECT_EQ(ReadFile(path),
-                  c.unbounded ? "  *** UNBOUNDED MAXIMUM (IN TABLEAU 7) ***\r\n" : "");
-        EXPECT_EQ(report.console.Transcript(), c.unbounded ? "FOUND AN UNBOUNDED MAXIMUM\n" : "");
     }
 }
 
-// The exit handler's report goes to standard output; the child sends it to
-// standard error, where the death test reads it.
-void ReportOnStandardError() {
-    dup2(2, 1);
-}
-
-TEST(SimplexDeathTest, FloatingPointOverflowEndsTheProgramWithItsReport) {
-    const std::string report = "A runtime error number 205 has occurred\nFloating point overflow";
+// Arithmetic beyond the range of Real is handed back as the run-time failure
+// code, never an infinite or a NaN taken for a number.
+TEST(Simplex, FloatingPointOverflowIsHandedBack) {
     // The ratio test: a quotient beyond the range of Real.
     auto ratio = std::make_unique<ProblemStore>();
     ratio->ConstraintCount = 1;
@@ -233,15 +197,9 @@ TEST(SimplexDeathTest, FloatingPointOverflowEndsTheProgramWithItsReport) {
     ratio->LevelCount = 1;
     ratio->Tableau[1][1] = 1E-300;
     ratio->Rhs[1] = 1E300;
-    EXPECT_EXIT(
-        {
-            ReportOnStandardError();
-            ScreenReport screen;
-            SolveState state;
-            state.PivotColumn = 1;
-            FindPivotRow(screen.context, *ratio, state);
-        },
-        ::testing::ExitedWithCode(0), report);
+    SolveState rowState;
+    rowState.PivotColumn = 1;
+    EXPECT_EQ(FindPivotRow(*ratio, rowState, 5E-6).code, 205);
     // The pivot: an elimination beyond the range.
     auto pivot = std::make_unique<ProblemStore>();
     pivot->ConstraintCount = 2;
@@ -249,27 +207,24 @@ TEST(SimplexDeathTest, FloatingPointOverflowEndsTheProgramWithItsReport) {
     pivot->LevelCount = 1;
     pivot->Tableau[1] = {0, 1, -1E300};
     pivot->Tableau[2] = {0, 1E10, 1E300};
-    EXPECT_EXIT(
-        {
-            ReportOnStandardError();
-            SolveState state;
-            state.PivotRow = 1;
-            state.PivotColumn = 1;
-            PivotTableau(*pivot, state);
-        },
-        ::testing::ExitedWithCode(0), report);
+    SolveState pivotState;
+    pivotState.PivotRow = 1;
+    pivotState.PivotColumn = 1;
+    EXPECT_EQ(PivotTableau(*pivot, pivotState).code, 205);
     // Set-up: a criterion beyond the range (two objectives, so the costed
     // unit column X is basic).
     const LpSpec huge{
         {"X", "Y"}, {{"R", {1, 1E300}, 'L', 1}}, {{"P", {1E300, 0}}, {"Q", {1, 1}}}, true};
-    EXPECT_EXIT(
-        {
-            ReportOnStandardError();
-            auto s = MakeStore(huge);
-            ScriptedConsole console;
-            SetUpTableau(console, *s, 5E-6);
-        },
-        ::testing::ExitedWithCode(0), report);
+    auto s = MakeStore(huge);
+    EXPECT_EQ(SetUpTableau(*s, 5E-6).code, 205);
+    // The loop ends on it and keeps the code.
+    SolveState state;
+    EXPECT_EQ(SetUpAndSolve(*MakeStore(huge)).Ending, SolveEnding::ArithmeticFault);
+    auto loop = MakeStore({{"X"}, {{"R", {1E-300}, 'L', 1E300}}, {{"Z", {1}}}, false});
+    ASSERT_FALSE(SetUpTableau(*loop, 0));
+    RecordingObserver observer;
+    EXPECT_EQ(Solve(*loop, state, 0, observer), SolveEnding::ArithmeticFault);
+    EXPECT_EQ(state.Fault.code, 205);
 }
 
 // The pivot exactly as the design writes it, for comparison.
@@ -335,7 +290,7 @@ TEST(Simplex, PivotMatchesTheDesignedOrderBitForBit) {
         state.TableauNumber = 4;
         state.PivotRow = static_cast<int16_t>(r);
         state.PivotColumn = static_cast<int16_t>(c);
-        PivotTableau(*s, state);
+        ASSERT_FALSE(PivotTableau(*s, state));
 
         EXPECT_EQ(state.TableauNumber, 5);
         EXPECT_EQ(s->Basis[r], c);
@@ -391,15 +346,17 @@ TEST(Simplex, RoundOffCountsWhatItZeroes) {
 // Whole problems: set-up and the loop as the driver runs it.
 TEST(Simplex, SolvesTheHelpExample) {
     auto s = MakeStore(HelpTextExample());
-    ScreenReport report;
-    const SolveState state = SetUpAndSolve(*s, report.context);
+    RecordingObserver observer;
+    const SolveState state = SetUpAndSolve(*s, 5E-6, observer);
+    EXPECT_EQ(state.Ending, SolveEnding::Optimal);
     EXPECT_TRUE(state.Optimal);
     EXPECT_FALSE(state.Unbounded);
+    EXPECT_TRUE(state.Feasibility.feasible);
     EXPECT_EQ(s->ObjectiveValues[1], 0);
     EXPECT_EQ(s->ObjectiveValues[2], -14);
     EXPECT_FALSE(Infeasible(*s, 0));
     EXPECT_FALSE(state.CyclingPrevented);
-    EXPECT_EQ(report.console.Transcript(), "");
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"T1", "T2", "T3", "T4"}));
 }
 
 TEST(Simplex, WholeProblemEndings) {
@@ -449,8 +406,10 @@ TEST(Simplex, WholeProblemEndings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto s = MakeStore(c.lp);
-        ScreenReport report;
-        const SolveState state = SetUpAndSolve(*s, report.context, c.zero);
+        const SolveState state = SetUpAndSolve(*s, c.zero);
+        EXPECT_EQ(state.Ending, c.end.end == End::Unbounded             ? SolveEnding::Unbounded
+                                : c.end.end == End::RayWhileNotFeasible ? SolveEnding::NotFeasible
+                                                                        : SolveEnding::Optimal);
         EXPECT_EQ(state.Unbounded, c.end.end == End::Unbounded);
         EXPECT_EQ(state.NoFeasibleSolution, c.end.end == End::RayWhileNotFeasible);
         EXPECT_EQ(state.Optimal, c.end.end == End::Optimal);
@@ -463,10 +422,9 @@ TEST(Simplex, WholeProblemEndings) {
         if (c.zero == 0) {
             EXPECT_EQ(state.RoundOffCount, 0);
         }
-        // The notice fills the 40-column line, so the line end leaves an empty row.
-        EXPECT_EQ(report.console.Transcript(), c.end.end == End::Unbounded
-                                                   ? "*** UNBOUNDED MAXIMUM (IN TABLEAU 2) ***\n\n"
-                                                   : "");
+        if (c.end.end != End::Unbounded) {
+            EXPECT_EQ(state.Feasibility.feasible, !c.end.infeasible);
+        }
     }
 }
 
@@ -483,8 +441,7 @@ TEST(Simplex, RoundOffOfAWholeSolveFollowsTheZeroCriterion) {
     for (const auto& [zero, roundOffs] : cases) {
         SCOPED_TRACE(zero);
         auto s = MakeStore(lp);
-        ScreenReport report;
-        const SolveState state = SetUpAndSolve(*s, report.context, zero);
+        const SolveState state = SetUpAndSolve(*s, zero);
         EXPECT_TRUE(state.Optimal);
         EXPECT_EQ(state.TableauNumber, 4);
         EXPECT_EQ(state.RoundOffCount, roundOffs);
@@ -492,25 +449,20 @@ TEST(Simplex, RoundOffOfAWholeSolveFollowsTheZeroCriterion) {
     }
 }
 
-// Beale's example cycles under the largest-criterion rule with ties to the
-// lowest row; the guard must break the cycle and say so once.
-LpSpec Beale() {
-    return {{"X4", "X5", "X6", "X7"},
-            {{"R1", {0.25, -8, -1, 9}, 'L', 0},
-             {"R2", {0.5, -12, -0.5, 3}, 'L', 0},
-             {"R3", {0, 0, 1, 0}, 'L', 1}},
-            {{"Z", {-0.75, 20, -0.5, 6}}},
-            true};
-}
-
 TEST(Simplex, CyclingIsPreventedOnceAndTheOptimumReached) {
     auto s = MakeStore(Beale());
-    ScreenReport report;
-    const SolveState state = SetUpAndSolve(*s, report.context);
+    RecordingObserver observer;
+    const SolveState state = SetUpAndSolve(*s, 5E-6, observer);
     EXPECT_TRUE(state.Optimal);
     EXPECT_TRUE(state.CyclingPrevented);
     EXPECT_NEAR(s->ObjectiveValues[2], -1.25, 1E-12);
-    EXPECT_EQ(report.console.Transcript(), "INFORMATION: CYCLING PREVENTED\n");
+    // Told once, at the pivot the guard chose, before that pivot's tableau.
+    const auto& events = observer.events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "cycling"), 1);
+    const auto at = std::find(events.begin(), events.end(), "cycling");
+    ASSERT_NE(at, events.end());
+    ASSERT_NE(at + 1, events.end());
+    EXPECT_EQ((at + 1)->front(), 'T');
 }
 
 // A run of degenerate pivots that fills the memory of bases may hide a cycle
@@ -530,24 +482,44 @@ TEST(Simplex, ADegenerateRunThatFillsTheMemoryOfBasesSwitchesRule) {
         state.Cycling.count = held;  // keys that no basis here has
         state.PivotRow = 1;
         state.PivotColumn = 1;
-        PivotTableau(*s, state);
+        ASSERT_FALSE(PivotTableau(*s, state));
         EXPECT_EQ(state.Cycling.smallestSubscript, switched);
     }
 }
 
 TEST(Simplex, TheGuardStartsAfreshForEachProblem) {
-    ScreenReport report;
+    RecordingObserver observer;
     SolveState state;
     for (int run = 0; run < 2; ++run) {
         auto s = MakeStore(Beale());
-        SetUpTableau(report.console, *s, 5E-6);
-        // The same state serves both problems, as nothing clears the guard in between.
-        SolveQuietly(*s, report.context, state);
+        ASSERT_FALSE(SetUpTableau(*s, 5E-6));
+        // The same state serves both problems: the loop starts it afresh.
+        Solve(*s, state, 5E-6, observer);
         ASSERT_TRUE(state.Optimal);
         EXPECT_NEAR(s->ObjectiveValues[2], -1.25, 1E-12);
     }
-    EXPECT_EQ(report.console.Transcript(),
-              "INFORMATION: CYCLING PREVENTED\nINFORMATION: CYCLING PREVENTED\n");
+    EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(), "cycling"), 2);
+}
+
+// An observer that can no longer show a tableau stops the solve there.
+TEST(SolveLoop, AnObserverThatRefusesStopsTheSolve) {
+    struct StopAt : RecordingObserver {
+        explicit StopAt(int number) : number(number) {}
+        bool TableauComputed(const ProblemStore& store, const SolveState& state) override {
+            RecordingObserver::TableauComputed(store, state);
+            return state.TableauNumber != number;
+        }
+        int number;
+    };
+    for (int number : {1, 3}) {
+        SCOPED_TRACE(number);
+        auto s = MakeStore(HelpTextExample());
+        StopAt observer(number);
+        const SolveState state = SetUpAndSolve(*s, 5E-6, observer);
+        EXPECT_EQ(state.Ending, SolveEnding::Stopped);
+        EXPECT_EQ(state.TableauNumber, number);
+        EXPECT_EQ(observer.events.size(), static_cast<std::size_t>(number));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// What the user sees of a solve while it runs and when it ends.
+#include "reports/solve_printout.h"
+
+#include "common/numbers.h"
+#include "common/short_text.h"
+#include "console/console.h"
+#include "reports/sensitivity.h"
+#include "reports/solution_report.h"
+#include "reports/statistics.h"
+#include "reports/tableau_printout.h"
+
+namespace pv {
+
+namespace {
+
+void WriteComputedTableau(ReportContext& report, const SolveState& state) {
+    WriteConsoleLine(report, "COMPUTED TABLEAU " + IntText(state.TableauNumber));
+}
+
+}  // namespace
+
+void WriteUnboundedNotice(ReportContext& report, const ProblemStore& store,
+                          const SolveState& state) {
+    const ShortText kind = OptimumKind(store.Minimize);
+    const bool toFile = report.settings.OutputToFile;
+    int16_t lineCount = 0;
+    WriteMargin(report);
+    WriteReportLine(
+        report, !toFile,
+        "*** UNBOUNDED " + kind + " (IN TABLEAU " + IntText(state.TableauNumber) + ") ***",
+        lineCount);
+    if (toFile) WriteConsoleLine(report, "FOUND AN UNBOUNDED " + kind);
+}
+
+void WriteSetUpNotices(Console& console, const ProblemStore& store) {
+    if (store.NegativeRhs) console.WriteLine("INFORMATION: NEGATIVE RHS(s) PROCESSED");
+}
+
+void WriteProgramFailure(Console& console) {
+    Beep(console);
+    // The designed text keeps the old name of the pivot column choice.
+    console.WriteLine("PROGRAM FAILURE IN MODULE etsi_avainsarake");
+}
+
+bool SolvePrintout::TableauComputed(const ProblemStore& store, const SolveState& state) {
+    if (state.TableauNumber == 1) {
+        if (choice_ != TableauChoice::None) {
+            PrintTableau(report_, store, state);
+        } else {
+            WriteComputedTableau(report_, state);
+        }
+        return !report_.Stopped();
+    }
+    if (choice_ == TableauChoice::All) PrintTableau(report_, store, state);
+    // All tableaux on the screen speak for themselves.
+    if (choice_ != TableauChoice::All || report_.settings.OutputToFile) {
+        WriteComputedTableau(report_, state);
+    }
+    return !report_.Stopped();
+}
+
+void SolvePrintout::CyclingPrevented() {
+    report_.console.WriteLine("INFORMATION: CYCLING PREVENTED");
+}
+
+void WriteEndingReports(ReportContext& report, ProblemStore& store, const SolveState& state,
+                        TableauChoice choice) {
+    if (choice == TableauChoice::FirstAndLast) PrintTableau(report, store, state);
+    if (state.Ending == SolveEnding::Unbounded) {
+        WriteUnboundedNotice(report, store, state);
+        return;
+    }
+    WriteSolutionReport(report, store, state);
+    WriteStatistics(report, store, state);
+    WriteSensitivityAnalysis(report, store, state);
+}
+
+}  // namespace pv

@@ -124,6 +124,17 @@ Dos::Error TextReader::Open(const ShortText& name) {
     if (const Dos::Error code = OpenNamed(name, "rbe", Dos::FileNotFound, file); code != 0) {
         return code;
     }
+    return Adopt(file);
+}
+
+Dos::Error TextReader::OpenPath(const std::string& path) {
+    Close();
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (file == nullptr) return DosErrorCode(errno, path);
+    return Adopt(file);
+}
+
+Dos::Error TextReader::Adopt(std::FILE* file) {
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
@@ -221,6 +232,7 @@ bool TextReader::ReadLine(ShortText& line) {
         text.remove_prefix(ByteOrderMark.size());
     }
     firstLine_ = false;
+    ++linesRead_;
     if (IsNonAsciiUtf8(text)) {
         line = Short(Utf8ToCp437(text));
     } else {
@@ -235,6 +247,7 @@ void TextReader::Close() {
     ownsFile_ = false;
     ended_ = false;
     firstLine_ = true;
+    linesRead_ = 0;
     readError_ = Dos::None;
     position_ = 0;
     length_ = 0;
@@ -254,6 +267,16 @@ Dos::Error TextWriter::Create(const ShortText& name) {
     if (const Dos::Error code = OpenNamed(name, "wbe", Dos::AccessDenied, file); code != 0) {
         return code;
     }
+    file_ = file;
+    ownsFile_ = true;
+    error_ = Dos::None;
+    return Dos::None;
+}
+
+Dos::Error TextWriter::CreatePath(const std::string& path) {
+    Close();
+    std::FILE* file = std::fopen(path.c_str(), "wbe");
+    if (file == nullptr) return DosErrorCode(errno, path);
     file_ = file;
     ownsFile_ = true;
     error_ = Dos::None;

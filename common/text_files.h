@@ -44,6 +44,8 @@ class TextReader {
 
     // Opens a file or device by name for reading.
     Dos::Error Open(const ShortText& name);
+    // Opens a Linux path as it is: no device names, no code page.
+    Dos::Error OpenPath(const std::string& path);
     // Reads standard input (the console as a file).
     void OpenStandardInput();
     bool IsOpen() const;
@@ -52,10 +54,13 @@ class TextReader {
     // says why and the text ends there (the line being read is lost).
     bool ReadLine(ShortText& line);
     bool AtEnd();
+    // How many lines ReadLine has given since the open: the number of the last one.
+    int LinesRead() const { return linesRead_; }
     void Close();
     Dos::Error ReadError() const { return readError_; }
 
   private:
+    Dos::Error Adopt(std::FILE* file);  // takes an opened file; a directory is refused
     int Fill();
     int Peek();
     int Get();
@@ -64,6 +69,7 @@ class TextReader {
     bool ownsFile_ = false;
     bool ended_ = false;
     bool firstLine_ = true;  // a byte-order mark may open it
+    int linesRead_ = 0;
     Dos::Error readError_ = Dos::None;
     unsigned char buffer_[2048];
     std::size_t position_ = 0;
@@ -80,6 +86,8 @@ class TextWriter {
 
     // Creates or truncates a file, or opens a device.
     Dos::Error Create(const ShortText& name);
+    // Creates or truncates a Linux path as it is.
+    Dos::Error CreatePath(const std::string& path);
     // Writes to standard output (the console as a file).
     void UseStandardOutput();
     bool IsOpen() const;

@@ -174,6 +174,38 @@ TEST_F(TextFiles, OpenFailuresGiveDosCodes) {
     EXPECT_FALSE(reader.ReadLine(line));
 }
 
+// A Linux path is the file it names: "nul" and "con" are plain files there,
+// a backslash is a character, and bytes that are no code page 437 text stay.
+TEST_F(TextFiles, LinuxPathsAreTakenAsTheyAre) {
+    for (const std::string name : {"nul", "con", "a\\b.equ", "\xE6\x97\xA5.equ"}) {
+        SCOPED_TRACE(name);
+        TextWriter writer;
+        ASSERT_EQ(writer.CreatePath(Path(name)), 0);
+        writer.Write("C1: X < 1");
+        writer.WriteLineEnd();
+        writer.Write("END");
+        ASSERT_EQ(writer.Close(), 0);
+        EXPECT_EQ(Contents(Path(name)), "C1: X < 1\r\nEND");
+
+        TextReader reader;
+        ASSERT_EQ(reader.OpenPath(Path(name)), 0);
+        ShortText line;
+        EXPECT_EQ(reader.LinesRead(), 0);
+        ASSERT_TRUE(reader.ReadLine(line));
+        ASSERT_TRUE(reader.ReadLine(line));
+        EXPECT_EQ(line, "END");
+        EXPECT_EQ(reader.LinesRead(), 2);
+        EXPECT_FALSE(reader.ReadLine(line));
+        EXPECT_EQ(reader.LinesRead(), 2);
+    }
+    TextReader reader;
+    EXPECT_EQ(reader.OpenPath(Path("missing.equ")), 2);
+    EXPECT_EQ(reader.OpenPath(Path("nodir/x.equ")), 3);
+    EXPECT_EQ(reader.OpenPath(dir_), 5);
+    TextWriter writer;
+    EXPECT_EQ(writer.CreatePath(Path("nodir/x.lis")), 3);
+}
+
 TEST_F(TextFiles, StandardInputLeavesTheRestForTheConsole) {
     const int saved = dup(STDIN_FILENO);
     const int script = open(Make("script.txt", "X1 < 3\r\nEND\nY\r\n").c_str(), O_RDONLY);

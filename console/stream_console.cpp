@@ -99,7 +99,14 @@ void StreamConsole::Restore() {
         terminalChanged_ = false;
     }
     // The last way out: output that fails now has nobody left to report to.
-    if (!silent_) EmitRow(false);
+    // A row left open is ended, so the shell's prompt starts a line of its own.
+    if (!silent_ && !line_.empty()) {
+        EmitRow(false);
+        std::fputc('\n', out_);
+        line_.clear();
+        emitted_ = 0;
+        column_ = 1;
+    }
     std::fflush(out_);
 }
 

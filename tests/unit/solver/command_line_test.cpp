@@ -125,7 +125,9 @@ TEST(ReadCommandLineDeathTest, RefusalsEndWithCodeZero) {
         {{"/x"}, "INVALID SWITCH /x\n\nUsage PIVOTEER \\[/fx \\(foreground color\\)\\]\n"},
         {{"-f14"}, "INVALID SWITCH -f14\n"},
         {{"?"}, "Prof. Ivo Marten PIVOTeer 40 Ver 1.0\n\\.{39}\n"},
-        {{"/H"}, "\\[/cx \\(columns per row in output\\)\\]$"},
+        // The last usage line has no line end of its own; the console ends it
+        // as the program ends, so a shell prompt starts on a line of its own.
+        {{"/H"}, "\\[/cx \\(columns per row in output\\)\\]\n$"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.parameters.front());

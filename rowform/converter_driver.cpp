@@ -342,7 +342,14 @@ bool AskYesNoFromInput(Console& console, const ShortText& question, char default
     }
 }
 
-void RunConverter(Console& console, const std::vector<ShortText>& parameters,
+bool TextGoesToConsole(const std::vector<ShortText>& parameters) {
+    if (parameters.size() == 1 && parameters[0] == "?") return false;
+    ShortText input, output;
+    TakeFileNames(parameters, input, output);
+    return !input.empty() && UpperCaseText(output) == "CON";
+}
+
+void RunConverter(Console& console, Console& text, const std::vector<ShortText>& parameters,
                   Real programStartTime) {
     ConverterRun run;
     run.programStartTime = programStartTime;
@@ -391,8 +398,8 @@ void RunConverter(Console& console, const std::vector<ShortText>& parameters,
         CloseReported(console, output, run.equOutputFileName);
     } else {
         WriteEquationText(*store, run.zeroesIncluded, run.narrowScreen,
-                          [&console](std::string_view line) { WriteConsoleLine(console, line); });
-        console.Flush();
+                          [&text](std::string_view line) { WriteConsoleLine(text, line); });
+        text.Flush();
     }
     ReleaseMpsStore(store);
     ShowReady(console, run.equOutputFileName, run.outputIsFile);

@@ -56,8 +56,15 @@ void ShowReady(Console& console, const ShortText& name, bool outputIsFile);
 // Asks on the console and reads the answer as a line of standard input.
 bool AskYesNoFromInput(Console& console, const ShortText& question, char defaultLetter);
 
+// True when these parameters convert a file to the console (an input name
+// and no output name, or CON); without an input or for the help page no
+// equation text is written.
+bool TextGoesToConsole(const std::vector<ShortText>& parameters);
+
 // The whole run, from the parameters to the closing lines; never returns.
-[[noreturn]] void RunConverter(Console& console, const std::vector<ShortText>& parameters,
-                               Real programStartTime);
+// `text` takes the equation text when it goes to the console; every other
+// line goes to `console`.
+[[noreturn]] void RunConverter(Console& console, Console& text,
+                               const std::vector<ShortText>& parameters, Real programStartTime);
 
 }  // namespace pv

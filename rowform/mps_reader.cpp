@@ -265,31 +265,40 @@ MpsReadEnding ReadingFailed(Console& console, const ShortText& inputName) {
 
 }  // namespace
 
-MpsReadEnding ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
-                          MpsStore& store) {
+MpsReadOutcome ReadMpsText(TextReader& input, MpsStore& store) {
+    MpsReadOutcome outcome;
     MpsReadState state;
     state.work.reserve(ShortTextLimit + 1);
     store.problemName.clear();
-    ShortText line;
+    ShortText& line = outcome.line;
     line.reserve(ShortTextLimit + 1);
     while (input.ReadLine(line)) {
-        if (input.ReadError() != 0) return ReadingFailed(console, inputName);
-        const MpsLineResult result = TakeMpsLine(store, state, line);
-        if (result == MpsLineResult::Accepted) continue;
-        if (result == MpsLineResult::EndOfData) return MpsReadEnding::ProblemRead;
-        if (result == MpsLineResult::SplitterFailure) {
-            WriteSplitterFailure(console);
-            return MpsReadEnding::ProgramFails;
-        }
-        // The splitter's refusal rings after its message; the others before.
-        if (result != MpsLineResult::SplitFailed) Beep(console);
-        console.WriteLine(MpsLineMessage(result));
-        console.WriteLine(line);
-        if (result == MpsLineResult::SplitFailed) Beep(console);
-        return MpsReadEnding::ProgramEnds;
+        outcome.lineNumber = input.LinesRead();
+        outcome.result = TakeMpsLine(store, state, line);
+        if (outcome.result != MpsLineResult::Accepted) return outcome;
     }
-    if (input.ReadError() != 0) return ReadingFailed(console, inputName);
-    return MpsReadEnding::ProblemRead;
+    outcome.readError = input.ReadError();
+    outcome.result = MpsLineResult::EndOfData;
+    line.clear();
+    return outcome;
+}
+
+MpsReadEnding ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
+                          MpsStore& store) {
+    const MpsReadOutcome outcome = ReadMpsText(input, store);
+    if (outcome.readError != 0) return ReadingFailed(console, inputName);
+    const MpsLineResult result = outcome.result;
+    if (result == MpsLineResult::EndOfData) return MpsReadEnding::ProblemRead;
+    if (result == MpsLineResult::SplitterFailure) {
+        WriteSplitterFailure(console);
+        return MpsReadEnding::ProgramFails;
+    }
+    // The splitter's refusal rings after its message; the others before.
+    if (result != MpsLineResult::SplitFailed) Beep(console);
+    console.WriteLine(MpsLineMessage(result));
+    console.WriteLine(outcome.line);
+    if (result == MpsLineResult::SplitFailed) Beep(console);
+    return MpsReadEnding::ProgramEnds;
 }
 
 }  // namespace pv

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/short_text.h"
+#include "common/text_files.h"
 #include "format/equation_format.h"
 #include "format/number_text.h"
 
@@ -98,6 +99,19 @@ void WriteSplitterFailure(Console& console);
 // How the reading ended: the whole problem read, or its messages written and
 // the program to end with exit code 0, or with 1 after the splitter's failure.
 enum class MpsReadEnding { ProblemRead, ProgramEnds, ProgramFails };
+
+// How a reading ended: EndOfData when the whole text was taken (ENDATA or its
+// end), else the refused line with its number, or a read failure's DOS code.
+struct MpsReadOutcome {
+    MpsLineResult result = MpsLineResult::EndOfData;
+    Dos::Error readError = Dos::None;
+    ShortText line;  // the refused line as read
+    int lineNumber = 0;
+};
+
+// Reads until ENDATA, the end of the text, the first refused line or a failed
+// read, and tells which; writes nothing and ends nothing.
+MpsReadOutcome ReadMpsText(TextReader& input, MpsStore& store);
 
 // Reads until ENDATA or the end of the text. Every error writes its message and
 // the line as read (the driver then closes the input and releases the store).

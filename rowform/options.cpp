@@ -1,0 +1,115 @@
+// ROWFORM's long options, read with getopt_long.
+#include "rowform/options.h"
+
+#include <getopt.h>
+
+#include "common/long_options.h"
+#include "rowform/converter_driver.h"
+
+namespace pv {
+namespace {
+
+enum LongOnly : int { HelpOption = 256, VersionOption, ZeroesOption, NoClobberOption };
+
+constexpr option LongOptions[] = {
+    {"help", no_argument, nullptr, HelpOption},
+    {"version", no_argument, nullptr, VersionOption},
+    {"output", required_argument, nullptr, 'o'},
+    {"zeroes", no_argument, nullptr, ZeroesOption},
+    {"no-clobber", no_argument, nullptr, NoClobberOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+ParsedConversion UsageError(std::string reason) {
+    ParsedConversion parsed;
+    parsed.action = ConversionAction::UsageError;
+    parsed.error = std::move(reason);
+    return parsed;
+}
+
+}  // namespace
+
+bool SelectsLinuxConversion(std::span<char* const> arguments) {
+    // Every other parameter is a file name or a switch in the designed form.
+    return AnyLinuxArgument(arguments, false);
+}
+
+ParsedConversion ParseConversionOptions(int argc, char** argv) {
+    ParsedConversion parsed;
+    ConversionOptions& options = parsed.options;
+    optind = 0;  // a fresh scan, also when called again
+    opterr = 0;  // the messages below name the program as it is known, not argv[0]
+    for (;;) {
+        const int code = getopt_long(argc, argv, ":o:", LongOptions, nullptr);
+        if (code == -1) break;
+        switch (code) {
+            case HelpOption:
+                parsed.action = ConversionAction::Help;
+                return parsed;
+            case VersionOption:
+                parsed.action = ConversionAction::Version;
+                return parsed;
+            case 'o':
+                options.outputPath = optarg;
+                if (options.outputPath.empty()) return UsageError("the output file name is empty");
+                break;
+            case ZeroesOption:
+                options.zeroesIncluded = true;
+                break;
+            case NoClobberOption:
+                options.noClobber = true;
+                break;
+            case ':':
+                return UsageError("option '" + RefusedOption(argc, argv) +
+                                  "' requires an argument");
+            default:
+                return UsageError("unrecognized option '" + RefusedOption(argc, argv) + "'");
+        }
+    }
+    if (optind >= argc) return UsageError("no MPS file given");
+    if (optind + 1 < argc) {
+        return UsageError("one MPS file at a time, not '" + std::string(argv[optind + 1]) +
+                          "' too (the output goes after -o)");
+    }
+    options.inputPath = argv[optind];
+    if (options.inputPath.empty()) return UsageError("the MPS file name is empty");
+    return parsed;
+}
+
+void WriteConversionHelp(std::FILE* out) {
+    std::fputs(
+        "Usage: rowform [OPTIONS] PROBLEM.mps\n"
+        "       rowform MpsInputFileName [EquOutputFileName] [/z]\n"
+        "       rowform ?\n"
+        "\n"
+        "Converts a problem written in a free-field subset of MPS to the equation\n"
+        "format that PIVOTEER reads. With a long option or -o (\"-\" reads standard\n"
+        "input) the text goes to standard output or the file named by -o, which is\n"
+        "replaced without a question, and messages go to standard error as\n"
+        "rowform: FILE:LINE: MESSAGE. The second and third lines are the designed\n"
+        "command line (see rowform(1)).\n"
+        "\n"
+        "Options:\n"
+        "  -o, --output FILE  write the equation text to FILE\n"
+        "      --no-clobber   never replace an existing output file\n"
+        "      --zeroes       write every column in every row, 0 where none is given\n"
+        "      --help         show this help and end\n"
+        "      --version      show the version and end\n"
+        "\n"
+        "Examples:\n"
+        "  rowform -o demo.equ examples/demo.mps\n"
+        "  rowform --zeroes examples/demo.mps | pivoteer -\n"
+        "\n"
+        "Exit status:\n"
+        "  0  the equation text was written\n"
+        "  2  the command line is wrong\n"
+        "  3  the MPS file has an error\n"
+        "  4  a file could not be read or written, or --no-clobber kept one\n",
+        out);
+}
+
+void WriteConversionVersion(std::FILE* out) {
+    std::fprintf(out, "rowform (%s) %s, %s\n", ConverterTitle, ConverterVersion, ConverterDate);
+}
+
+}  // namespace pv

@@ -1,0 +1,4 @@
+ROWS
+ L R1
+COLUMNS
+ X1 R1 1E3 * exponent

@@ -24,6 +24,7 @@ struct ExitState {
     uint32_t address = 0;  // non-zero while a failure is pending
     ExitConsole* console = nullptr;
     bool installed = false;
+    int failureExitCode = 0;  // the designed programs end with 0 after the report too
     volatile sig_atomic_t handling = 0;
 };
 
@@ -225,12 +226,16 @@ void RunTimeFailureAt(uint16_t code, uintptr_t address) {
         // A failure while the report is written is not reported again.
         RestoreConsole();
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(state.failureExitCode);
     }
     state.code = code;
     state.address = RelativeAddress(address);
     OnExit();
-    std::exit(0);
+    std::exit(state.failureExitCode);
+}
+
+void SetRunTimeFailureExitCode(int exitCode) {
+    State().failureExitCode = exitCode;
 }
 
 uint16_t TakeFloatingPointFault() {

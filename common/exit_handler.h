@@ -47,6 +47,9 @@ struct RunEnded {
 [[noreturn]] void RunTimeFailure(uint16_t code);
 // The same with a known code address (0: unknown, shown as $0000:$0001).
 [[noreturn]] void RunTimeFailureAt(uint16_t code, uintptr_t address);
+// The exit code after a run-time failure's report: 0 unless a run whose exit
+// status tells its ending (the Linux command lines) sets another.
+void SetRunTimeFailureExitCode(int exitCode);
 
 // 205 overflow, 207 invalid operation, 200 division by zero when the
 // floating-point environment has raised one since the last clear; then clears it.

@@ -76,6 +76,13 @@ enum class RowOutcome {
     Ended,    // the reading ends
 };
 
+// Keeps what ended the reading for a driver that tells it in its own way; true.
+bool NoteEnding(Reader& reader, std::string_view message) {
+    reader.source.EndingMessage = message;
+    reader.source.EndingLine = reader.FromFile() ? reader.source.file->LinesRead() : 0;
+    return true;
+}
+
 // Writes the message of a broken rule and tells whether the reading ends:
 // from a file it does, at the keyboard the row is asked again unless the rule
 // is one that stops.
@@ -84,7 +91,7 @@ bool ReadingEnds(Reader& reader, const Breach& breach) {
     if (breach.kind == BreachKind::Internal) {
         Beep(console);
         console.WriteLine(breach.message);
-        return true;
+        return NoteEnding(reader, breach.message);
     }
     console.WriteLine(breach.message);
     // The first error of a problem rings the bell.
@@ -92,9 +99,9 @@ bool ReadingEnds(Reader& reader, const Breach& breach) {
     if (reader.FromFile()) {
         reader.source.ErrorReported = true;
         console.WriteLine("ABORT: ERROR IN " + reader.source.name);
-        return true;
+        return NoteEnding(reader, breach.message);
     }
-    return breach.kind == BreachKind::Stop;
+    return breach.kind == BreachKind::Stop && NoteEnding(reader, breach.message);
 }
 
 // Index 1..count of `name` in a list indexed from 1, or 0.
@@ -266,6 +273,7 @@ ReadEnding ReadConstraints(Console& console, RunSettings& run, ProblemStore& sto
         if (outcome == RowOutcome::EndSeen) {
             if (row > 1) return ReadEnding::ProblemRead;
             console.WriteLine(NoConstraintsMessage);
+            NoteEnding(reader, NoConstraintsMessage);
             return ReadEnding::ProgramEnds;
         }
         if (row > MaxConstraints) {

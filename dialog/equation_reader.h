@@ -20,6 +20,10 @@ struct EquationSource {
     // The first error of a problem rings the bell; the driver sets this false
     // before each problem.
     bool ErrorReported = false;
+    // Set when the reading ends the program: the message that ended it, and
+    // the number of the file's line it was read up to (0 at the keyboard).
+    ShortText EndingMessage;
+    int EndingLine = 0;
 };
 
 // Whether the reading got the whole problem, or ended it with its messages

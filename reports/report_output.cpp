@@ -14,7 +14,10 @@ namespace {
 // A failed write to the report file stops the report at once; the console
 // reports no failures of its own.
 void CheckReportWrite(ReportContext& report) {
-    if (report.settings.ReportFile.TakeError() != 0) report.writeFailed = true;
+    if (const Dos::Error error = report.settings.ReportFile.TakeError(); error != Dos::None) {
+        report.writeFailed = true;
+        report.writeError = error;
+    }
 }
 
 void WriteTo(ReportContext& report, bool toConsole, std::string_view text) {

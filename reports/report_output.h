@@ -57,8 +57,9 @@ struct ReportContext {
     ReportPrompts& prompts;
     // The first failure stops the report: nothing is written after it, and
     // the driver ends the program with its message.
-    bool writeFailed = false;  // the report file took no more
-    ArithmeticFault fault;     // a figure of the report went beyond the range of Real
+    bool writeFailed = false;           // the report file took no more
+    Dos::Error writeError = Dos::None;  // why
+    ArithmeticFault fault;              // a figure of the report went beyond the range of Real
     bool Stopped() const { return writeFailed || static_cast<bool>(fault); }
 };
 

@@ -61,19 +61,23 @@ void WriteRhsRanges(ReportContext& report, const ProblemStore& store) {
     }
 }
 
+bool SensitivityAvailable(const ProblemStore& store, const SolveState& state) {
+    return store.LevelCount == 2 && state.Feasibility.feasible && !store.NegativeRhs;
+}
+
 void WriteSensitivityAnalysis(ReportContext& report, const ProblemStore& store,
                               const SolveState& state) {
     if (report.Stopped() || !report.prompts.AskSensitivityAnalysis()) return;
     const bool feasible = state.Feasibility.feasible;
-    if (store.LevelCount == 2 && feasible) {
-        if (store.NegativeRhs) {
-            WriteConsoleLine(report, "NOT FOR PROBLEMS WITH NEGATIVE RHS");
-            return;
-        }
+    if (SensitivityAvailable(store, state)) {
         WriteCoefficientRanges(report, store);
         int16_t lineCount = 0;
         PauseReport(report, lineCount);
         WriteRhsRanges(report, store);
+        return;
+    }
+    if (store.LevelCount == 2 && feasible) {
+        WriteConsoleLine(report, "NOT FOR PROBLEMS WITH NEGATIVE RHS");
         return;
     }
     if (store.LevelCount > 2) WriteConsoleLine(report, "NOT FOR GOAL PROGRAMMING PROBLEMS");

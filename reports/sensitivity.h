@@ -26,6 +26,10 @@ void WriteRangeLine(ReportContext& report, bool isCoefficient, const ShortText& 
 void WriteCoefficientRanges(ReportContext& report, const ProblemStore& store);
 void WriteRhsRanges(ReportContext& report, const ProblemStore& store);
 
+// Whether the ranges can be given: a feasible solution of one objective whose
+// right-hand sides were all non-negative.
+bool SensitivityAvailable(const ProblemStore& store, const SolveState& state);
+
 // After the statistics: asks SENSITIVITY ANALYSIS (default N) and writes both
 // lists with a pause between them on the screen, or refuses on the console
 // for goal programming, negative right-hand sides and non-feasible solutions.

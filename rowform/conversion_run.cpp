@@ -59,16 +59,16 @@ int ReportRefusedLine(const ConversionOptions& options, const MpsReadOutcome& ou
 int RunLinuxConversion(int argc, char** argv) {
     const ParsedConversion parsed = ParseConversionOptions(argc, argv);
     switch (parsed.action) {
-        case ConversionAction::Help:
+        case LineAction::Help:
             WriteConversionHelp(stdout);
             break;
-        case ConversionAction::Version:
+        case LineAction::Version:
             WriteConversionVersion(stdout);
             break;
-        case ConversionAction::UsageError:
+        case LineAction::UsageError:
             WriteUsageError("rowform", parsed.error);
             return ConversionExit::Usage;
-        case ConversionAction::Run:
+        case LineAction::Run:
             return RunConversion(parsed.options);
     }
     return StandardOutputStatus();

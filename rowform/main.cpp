@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "common/exit_handler.h"
+#include "common/long_options.h"
 #include "common/short_text.h"
 #include "console/stream_console.h"
 #include "rowform/conversion_run.h"
@@ -12,7 +13,7 @@
 
 int main(int argc, char** argv) {
     if (pv::SelectsLinuxConversion({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)})) {
-        pv::InstallExitHandler();
+        pv::InstallLinuxExitHandler();
         return pv::RunLinuxConversion(argc, argv);
     }
     const pv::Real programStartTime = pv::ClockSeconds();

@@ -1,15 +1,13 @@
 // ROWFORM's long options, read with getopt_long.
 #include "rowform/options.h"
 
-#include <getopt.h>
-
 #include "common/long_options.h"
 #include "rowform/converter_driver.h"
 
 namespace pv {
 namespace {
 
-enum LongOnly : int { HelpOption = 256, VersionOption, ZeroesOption, NoClobberOption };
+enum Own : int { ZeroesOption = FirstOwnOption, NoClobberOption };
 
 constexpr option LongOptions[] = {
     {"help", no_argument, nullptr, HelpOption},
@@ -19,13 +17,6 @@ constexpr option LongOptions[] = {
     {"no-clobber", no_argument, nullptr, NoClobberOption},
     {nullptr, 0, nullptr, 0},
 };
-
-ParsedConversion UsageError(std::string reason) {
-    ParsedConversion parsed;
-    parsed.action = ConversionAction::UsageError;
-    parsed.error = std::move(reason);
-    return parsed;
-}
 
 }  // namespace
 
@@ -37,42 +28,26 @@ bool SelectsLinuxConversion(std::span<char* const> arguments) {
 ParsedConversion ParseConversionOptions(int argc, char** argv) {
     ParsedConversion parsed;
     ConversionOptions& options = parsed.options;
-    optind = 0;  // a fresh scan, also when called again
-    opterr = 0;  // the messages below name the program as it is known, not argv[0]
-    for (;;) {
-        const int code = getopt_long(argc, argv, ":o:", LongOptions, nullptr);
-        if (code == -1) break;
-        switch (code) {
-            case HelpOption:
-                parsed.action = ConversionAction::Help;
-                return parsed;
-            case VersionOption:
-                parsed.action = ConversionAction::Version;
-                return parsed;
-            case 'o':
-                options.outputPath = optarg;
-                if (options.outputPath.empty()) return UsageError("the output file name is empty");
-                break;
-            case ZeroesOption:
-                options.zeroesIncluded = true;
-                break;
-            case NoClobberOption:
-                options.noClobber = true;
-                break;
-            case ':':
-                return UsageError("option '" + RefusedOption(argc, argv) +
-                                  "' requires an argument");
-            default:
-                return UsageError("unrecognized option '" + RefusedOption(argc, argv) + "'");
-        }
-    }
-    if (optind >= argc) return UsageError("no MPS file given");
-    if (optind + 1 < argc) {
-        return UsageError("one MPS file at a time, not '" + std::string(argv[optind + 1]) +
-                          "' too (the output goes after -o)");
-    }
-    options.inputPath = argv[optind];
-    if (options.inputPath.empty()) return UsageError("the MPS file name is empty");
+    const ScannedLine line = ScanOptions(
+        argc, argv, LongOptions, "MPS", " (the output goes after -o)",
+        [&options](int code, const char* value) -> std::string {
+            switch (code) {
+                case 'o':
+                    options.outputPath = value;
+                    return options.outputPath.empty() ? "the output file name is empty" : "";
+                case ZeroesOption:
+                    options.zeroesIncluded = true;
+                    return "";
+                case NoClobberOption:
+                    options.noClobber = true;
+                    return "";
+                default:
+                    return "unknown option";
+            }
+        });
+    parsed.action = line.action;
+    parsed.error = line.error;
+    options.inputPath = line.operand;
     return parsed;
 }
 

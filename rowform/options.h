@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "common/long_options.h"
+
 namespace pv {
 
 struct ConversionOptions {
@@ -15,10 +17,8 @@ struct ConversionOptions {
     bool noClobber = false;
 };
 
-enum class ConversionAction { Run, Help, Version, UsageError };
-
 struct ParsedConversion {
-    ConversionAction action = ConversionAction::Run;
+    LineAction action = LineAction::Run;
     ConversionOptions options;
     std::string error;  // for UsageError: the reason, without the program name
 };

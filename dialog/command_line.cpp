@@ -70,7 +70,7 @@ void CheckZeroCriterion(Console& console, RunSettings& run, const ShortText& val
     bool inRange = false;
     if (parsed.valid) {
         criterion = std::strtod(value.c_str(), nullptr);
-        inRange = criterion == 0 || (criterion >= LowestCriterion && criterion <= HighestCriterion);
+        inRange = ZeroCriterionInRange(criterion);
         if (inRange) {
             run.ZeroCriterion = criterion;
             return;
@@ -95,13 +95,17 @@ void ReadColumnsPerRow(Console& console, RunSettings& run, const ShortText& valu
     if (converted.errorPosition > 0) {
         ErrorStop(console, run, "Illegal value " + value + " of the /c switch");
     }
-    if (converted.value < 1 || converted.value > 15) {
+    if (converted.value < MinColumnsPerRow || converted.value > MaxColumnsPerRow) {
         ErrorStop(console, run, "/c switch value out of range [1..15]");
     }
     run.ColumnsPerRow = converted.value;
 }
 
 }  // namespace
+
+bool ZeroCriterionInRange(Real criterion) {
+    return criterion == 0 || (criterion >= LowestCriterion && criterion <= HighestCriterion);
+}
 
 int ColorValue(std::string_view value, int highest) {
     const ShortText lower = LowerCaseText(value);

@@ -26,6 +26,8 @@
 #include "engine/solve_loop.h"
 #include "engine/solve_state.h"
 #include "engine/tableau_setup.h"
+#include "pivoteer/batch_run.h"
+#include "pivoteer/options.h"
 #include "reports/report_output.h"
 #include "reports/solve_printout.h"
 
@@ -232,6 +234,9 @@ void Run(Console& console, RunSettings& run, const std::vector<ShortText>& param
 
 int main(int argc, char** argv) {
     using namespace pv;
+    if (SelectsLinuxCommandLine({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)})) {
+        return RunLinuxCommandLine(argc, argv);
+    }
     InstallExitHandler();
     RunSettings run;
     run.ProgramStartTime = ClockSeconds();

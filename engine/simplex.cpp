@@ -163,6 +163,11 @@ FeasibilityTest TestFeasibility(const ProblemStore& store, Real zeroCriterion) {
     return test;
 }
 
+Real RowRatio(const ProblemStore& s, int row, int column) {
+    const Real entry = s.Tableau[row][column];
+    return entry > 0 ? s.Rhs[row] / entry : Infinity;
+}
+
 ArithmeticFault FindPivotRow(const ProblemStore& s, SolveState& state, Real zeroCriterion) {
     WatchArithmetic();
     const int c = state.PivotColumn;
@@ -170,9 +175,7 @@ ArithmeticFault FindPivotRow(const ProblemStore& s, SolveState& state, Real zero
     int row = 0;
     Real best = Infinity;
     for (int i = 1; i <= s.ConstraintCount; ++i) {
-        const Real entry = s.Tableau[i][c];
-        if (!(entry > 0)) continue;
-        const Real q = s.Rhs[i] / entry;
+        const Real q = RowRatio(s, i, c);
         if (q < best || (lowest && row != 0 && q == best && s.Basis[i] < s.Basis[row])) {
             best = q;
             row = i;

@@ -35,6 +35,11 @@ ColumnChoice ChoosePivotColumn(const ProblemStore& store, SolveState& state);
 // within zeroCriterion.
 FeasibilityTest TestFeasibility(const ProblemStore& store, Real zeroCriterion);
 
+// The quotient of the ratio test for `row` in `column`: the right-hand side
+// over a positive entry; Infinity for a row outside the test. A quotient of
+// Infinity or more is never taken.
+Real RowRatio(const ProblemStore& store, int row, int column);
+
 // The pivot row by the ratio test (quotients of 1E38 or more never taken,
 // ties to the lowest row; under the guard against cycling, to the row whose
 // basic column is lowest). With no row, sets Unbounded -- unless an Extra

@@ -44,6 +44,7 @@ SolveEnding Solve(ProblemStore& store, SolveState& state, Real zeroCriterion,
             state.Feasibility = TestFeasibility(store, zeroCriterion);
             return End(state, SolveEnding::NotFeasible);
         }
+        if (!observer.PivotChosen(store, state)) return End(state, SolveEnding::Stopped);
         if (const ArithmeticFault fault = PivotTableau(store, state)) {
             return EndByFault(state, fault);
         }

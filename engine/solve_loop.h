@@ -16,6 +16,12 @@ class SolveObserver {
     // Tableau state.TableauNumber is computed: the initial one, then one after
     // each pivot. Returning false stops the solve (SolveEnding::Stopped).
     virtual bool TableauComputed(const ProblemStore& store, const SolveState& state) = 0;
+    // The pivot on (state.PivotRow, state.PivotColumn) is chosen and not yet
+    // made: the store still holds tableau state.TableauNumber. Every pivot is
+    // told here first. Returning false stops the solve (SolveEnding::Stopped).
+    virtual bool PivotChosen(const ProblemStore& /*store*/, const SolveState& /*state*/) {
+        return true;
+    }
     // The guard against cycling took over, for the first time in this problem.
     virtual void CyclingPrevented() = 0;
 };

@@ -148,6 +148,17 @@ TEST(Simplex, PivotRowIsTheSmallestQuotient) {
         EXPECT_FALSE(FindPivotRow(*s, state, 5E-6));
         EXPECT_EQ(state.PivotRow, c.row);
         EXPECT_EQ(state.Unbounded, c.row == 0);
+        // The quotients a printout shows: rows outside the test are never
+        // below 1E38, and the row taken has the least.
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            const Real q = RowRatio(*s, static_cast<int>(i + 1), 1);
+            if (!(c.entries[i] > 0)) {
+                EXPECT_GE(q, Infinity);
+            }
+            if (c.row != 0) {
+                EXPECT_LE(RowRatio(*s, c.row, 1), q);
+            }
+        }
     }
 }
 
@@ -520,6 +531,34 @@ TEST(SolveLoop, AnObserverThatRefusesStopsTheSolve) {
         EXPECT_EQ(state.TableauNumber, number);
         EXPECT_EQ(observer.events.size(), static_cast<std::size_t>(number));
     }
+}
+
+// Every pivot is told before it is made, with the store still holding the
+// tableau it was chosen in; an observer that refuses it stops the solve there.
+TEST(SolveLoop, EachPivotIsToldBeforeItIsMade) {
+    struct Pivots : RecordingObserver {
+        bool PivotChosen(const ProblemStore& s, const SolveState& state) override {
+            events.push_back("P" + std::to_string(state.TableauNumber) + " " +
+                             s.ColumnNames[state.PivotColumn] + " for " +
+                             s.ColumnNames[s.Basis[state.PivotRow]]);
+            return state.TableauNumber != refuseAt;
+        }
+        int refuseAt = 0;
+    };
+    Pivots observer;
+    auto s = MakeStore(HelpTextExample());
+    EXPECT_EQ(SetUpAndSolve(*s, 5E-6, observer).Ending, SolveEnding::Optimal);
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{"T1", "P1 X3 for Extra3", "T2", "P2 X1 for Extra2", "T3",
+                                        "P3 X2 for cond1", "T4"}));
+
+    Pivots refusing;
+    refusing.refuseAt = 2;
+    auto stopped = MakeStore(HelpTextExample());
+    const SolveState state = SetUpAndSolve(*stopped, 5E-6, refusing);
+    EXPECT_EQ(state.Ending, SolveEnding::Stopped);
+    EXPECT_EQ(state.TableauNumber, 2);
+    EXPECT_EQ(stopped->ColumnNames[stopped->Basis[state.PivotRow]], "Extra2");
 }
 
 }  // namespace

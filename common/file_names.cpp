@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <string_view>
-#include <vector>
 
 #include "common/system.h"
 
@@ -117,6 +118,11 @@ bool FileExists(const ShortText& name) {
     return close(fd) == 0 && readable;
 }
 
+bool IsSpecialFile(const ShortText& name) {
+    struct stat info {};
+    return StatOf(name, info) && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 int32_t FileSizeOf(const ShortText& name) {
     const int fd = OpenForProbe(name);
     if (fd < 0) return -1;
@@ -153,33 +159,44 @@ std::string SystemPath(const ShortText& name) {
     return IsAscii(path) ? path : Cp437ToUtf8(path);
 }
 
+// The path with its symbolic links resolved, as the file system finds it; the
+// path itself when it does not exist (then no part of it is a link).
+std::string Physical(const std::string& path) {
+    const std::string system = IsAscii(path) ? path : Cp437ToUtf8(path);
+    std::array<char, PATH_MAX> resolved{};
+    if (realpath(system.c_str(), resolved.data()) == nullptr) return path;
+    const std::string found = resolved.data();
+    return IsNonAsciiUtf8(found) ? Utf8ToCp437(found) : found;
+}
+
 ShortText FullPath(const ShortText& name) {
     std::string path = WithSlashes(name);
     if (IsDeviceName(name)) path = name;
     if (path.empty() || path[0] != '/') {
-        std::array<char, 4096> directory{};
+        std::array<char, PATH_MAX> directory{};
         const char* cwd = getcwd(directory.data(), directory.size());
         std::string current = cwd != nullptr ? cwd : "/";
         if (IsNonAsciiUtf8(current)) current = Utf8ToCp437(current);
         path = current + "/" + path;
     }
     const bool trailing = path.back() == '/';
-    std::vector<std::string> parts;
+    // ".." is the parent of the directory the path has reached, which a link
+    // there may put anywhere: the file system says where before it is taken.
+    std::string full;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        const std::string part = path.substr(start, end - start);
+        const std::string_view part = std::string_view(path).substr(start, end - start);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            full = Physical(full.empty() ? "/" : full);
+            full.resize(full.rfind('/'));
         } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+            full += "/";
+            full += part;
         }
         start = end + 1;
     }
-    ShortText full;
-    for (const std::string& part : parts)
-        full += "/" + part;
     if (full.empty() || trailing) full += "/";
     return full;
 }

@@ -17,6 +17,9 @@ bool IsConsoleName(const ShortText& name);
 // True for a name that is not a printer, or a printer that took the test output.
 bool PrinterReady(const ShortText& name);
 bool FileExists(const ShortText& name);
+// A device, a named pipe or a socket stands under the name: as input it could
+// wait for ever or never end.
+bool IsSpecialFile(const ShortText& name);
 int32_t FileSizeOf(const ShortText& name);
 
 // The Linux path a name opens: a device name maps to its device file
@@ -24,7 +27,8 @@ int32_t FileSizeOf(const ShortText& name);
 // CON to an empty path (the console itself); "\" is read as "/".
 std::string SystemPath(const ShortText& name);
 
-// Absolute path from the current directory, "." and ".." folded, case kept.
+// Absolute path from the current directory, case kept, "." folded and ".."
+// taken where the file system puts it: after a link, the parent of its target.
 ShortText FullPath(const ShortText& name);
 
 struct PathParts {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -42,6 +43,10 @@ std::string_view WithoutCutSequence(std::string_view raw) {
         return raw.substr(0, raw.size() - 1 - back);
     }
     return raw;
+}
+
+bool IsLineEndOrMark(unsigned char c) {
+    return c == '\r' || c == '\n' || c == CtrlZ;
 }
 
 }  // namespace
@@ -88,12 +93,19 @@ Dos::Error DosErrorCode(int errnoValue, const std::string& path) {
 
 namespace {
 
-// A file or a device with a file behind it; `noFileCode` for a device without one.
-Dos::Error OpenNamed(const ShortText& name, const char* mode, Dos::Error noFileCode,
-                     std::FILE*& file) {
+// A failed read: the codes that speak of writing have their reading counterparts.
+Dos::Error ReadFailureCode(int errnoValue) {
+    const Dos::Error code = DosErrorCode(errnoValue);
+    if (code == Dos::DeviceWriteFault) return Dos::DeviceReadFault;
+    if (code == Dos::None || code == Dos::DiskWriteError) return Dos::DiskReadError;
+    return code;
+}
+
+// A file, or a device with a file behind it, for writing.
+Dos::Error OpenForWriting(const ShortText& name, std::FILE*& file) {
     const std::string path = SystemPath(name);
-    if (path.empty()) return noFileCode;
-    if (mode[0] == 'w' && IsDeviceName(name)) {
+    if (path.empty()) return Dos::AccessDenied;  // a device without a file
+    if (IsDeviceName(name)) {
         // A device is opened, never created: a missing printer must not turn
         // into a plain file under /dev that swallows the output.
         const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -104,7 +116,7 @@ Dos::Error OpenNamed(const ShortText& name, const char* mode, Dos::Error noFileC
         close(fd);
         return DosErrorCode(error, path);
     }
-    file = std::fopen(path.c_str(), mode);
+    file = std::fopen(path.c_str(), "wbe");
     return file == nullptr ? DosErrorCode(errno, path) : Dos::None;
 }
 
@@ -120,27 +132,31 @@ Dos::Error TextReader::Open(const ShortText& name) {
         OpenStandardInput();
         return Dos::None;
     }
-    std::FILE* file = nullptr;
-    if (const Dos::Error code = OpenNamed(name, "rbe", Dos::FileNotFound, file); code != 0) {
-        return code;
-    }
-    return Adopt(file);
+    const std::string path = SystemPath(name);
+    if (path.empty()) return Dos::FileNotFound;
+    return OpenPath(path);
 }
 
 Dos::Error TextReader::OpenPath(const std::string& path) {
     Close();
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (file == nullptr) return DosErrorCode(errno, path);
-    return Adopt(file);
-}
-
-Dos::Error TextReader::Adopt(std::FILE* file) {
+    // Without waiting: a named pipe would hold the open until a writer came.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return DosErrorCode(errno, path);
     struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    const int flags = fcntl(fd, F_GETFL);
+    // Only a file is sure to end: a device, a pipe or a socket could wait for
+    // ever or never end, and a directory is no text.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
         return Dos::AccessDenied;
     }
-    file_ = file;
+    file_ = fdopen(fd, "rb");
+    if (file_ == nullptr) {
+        const Dos::Error code = DosErrorCode(errno, path);
+        close(fd);
+        return code;
+    }
     ownsFile_ = true;
     raw_.reserve(RawLineLimit);
     return Dos::None;
@@ -166,11 +182,11 @@ int TextReader::Fill() {
     do {
         got = read(fileno(file_), buffer_, wanted);
     } while (got < 0 && errno == EINTR);
+    bufferStart_ += static_cast<int64_t>(length_);
     position_ = 0;
     length_ = got > 0 ? static_cast<std::size_t>(got) : 0;
     if (got < 0) {
-        const Dos::Error code = DosErrorCode(errno);
-        readError_ = code == Dos::None ? Dos::DiskReadError : code;
+        readError_ = ReadFailureCode(errno);
         ended_ = true;
     }
     return static_cast<int>(length_);
@@ -193,8 +209,37 @@ int TextReader::Get() {
 
 bool TextReader::AtEnd() {
     const int c = Peek();
-    if (c == CtrlZ) ended_ = true;
-    return c == EndOfFile || c == CtrlZ;
+    if (c == CtrlZ && EndMarkAt(position_)) ended_ = true;
+    return ended_;
+}
+
+bool TextReader::EndMarkAt(std::size_t index) {
+    // Typed at the console it ends the input, as it always has.
+    if (!ownsFile_) return true;
+    const int64_t at = bufferStart_ + static_cast<int64_t>(index);
+    if (textResumes_ > at) return false;
+    for (std::size_t i = index + 1; i < length_; ++i) {
+        if (!IsLineEndOrMark(buffer_[i])) {
+            textResumes_ = bufferStart_ + static_cast<int64_t>(i);
+            return false;
+        }
+    }
+    // The rest of the file is looked at where it lies, the reading stays where it is.
+    int64_t offset = bufferStart_ + static_cast<int64_t>(length_);
+    std::array<unsigned char, 512> ahead;
+    for (;;) {
+        const ssize_t got = pread(fileno(file_), ahead.data(), ahead.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) return true;
+        if (got < 0) return false;  // the reading meets the failure itself
+        for (ssize_t i = 0; i < got; ++i) {
+            if (!IsLineEndOrMark(ahead[static_cast<std::size_t>(i)])) {
+                textResumes_ = offset + i;
+                return false;
+            }
+        }
+        offset += got;
+    }
 }
 
 bool TextReader::ReadLine(ShortText& line) {
@@ -219,7 +264,14 @@ bool TextReader::ReadLine(ShortText& line) {
         position_ += run;
         if (position_ == length_) continue;
         const unsigned char end = buffer_[position_];
-        if (end == CtrlZ) break;  // left for AtEnd
+        if (end == CtrlZ) {
+            if (EndMarkAt(position_)) break;  // left for AtEnd
+            // Text follows: the character is part of the line, never a silent end.
+            cut = cut || raw.size() == RawLineLimit;
+            if (!cut) raw.push_back(static_cast<char>(end));
+            ++position_;
+            continue;
+        }
         ++position_;
         if (end == '\r' && Peek() == '\n') Get();
         break;
@@ -251,6 +303,8 @@ void TextReader::Close() {
     readError_ = Dos::None;
     position_ = 0;
     length_ = 0;
+    bufferStart_ = 0;
+    textResumes_ = -1;
 }
 
 TextWriter::~TextWriter() {
@@ -264,7 +318,7 @@ Dos::Error TextWriter::Create(const ShortText& name) {
         return Dos::None;
     }
     std::FILE* file = nullptr;
-    if (const Dos::Error code = OpenNamed(name, "wbe", Dos::AccessDenied, file); code != 0) {
+    if (const Dos::Error code = OpenForWriting(name, file); code != 0) {
         return code;
     }
     file_ = file;

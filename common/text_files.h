@@ -1,6 +1,7 @@
 // Text files as the programs read and write them: lines of at most 255 code
 // page 437 characters, any of CR LF / LF / CR read, CR LF written, character 26
-// ending the text, and every failure given as a DOS error code.
+// ending the text where only line ends follow it, and every failure given as a
+// DOS error code.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ enum Error : uint16_t {
     WriteProtected = 150,
     DriveNotReady = 152,
     DeviceWriteFault = 160,
+    DeviceReadFault = 161,
 };
 }  // namespace Dos
 
@@ -42,7 +44,8 @@ class TextReader {
     TextReader& operator=(const TextReader&) = delete;
     ~TextReader();
 
-    // Opens a file or device by name for reading.
+    // Opens a file by name for reading, without waiting: a device, a named
+    // pipe or a socket is refused (AccessDenied), as is a directory.
     Dos::Error Open(const ShortText& name);
     // Opens a Linux path as it is: no device names, no code page.
     Dos::Error OpenPath(const std::string& path);
@@ -60,10 +63,12 @@ class TextReader {
     Dos::Error ReadError() const { return readError_; }
 
   private:
-    Dos::Error Adopt(std::FILE* file);  // takes an opened file; a directory is refused
     int Fill();
     int Peek();
     int Get();
+    // Character 26 at buffer_[index] ends the text: only line ends (and more
+    // of it) follow. Elsewhere it is a character of the text.
+    bool EndMarkAt(std::size_t index);
 
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
@@ -74,7 +79,9 @@ class TextReader {
     unsigned char buffer_[2048];
     std::size_t position_ = 0;
     std::size_t length_ = 0;
-    std::string raw_;  // the line being read, kept so that reading allocates once
+    int64_t bufferStart_ = 0;   // the file offset of buffer_[0]
+    int64_t textResumes_ = -1;  // where text was last seen after a character 26
+    std::string raw_;           // the line being read, kept so that reading allocates once
 };
 
 class TextWriter {

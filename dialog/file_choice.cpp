@@ -40,9 +40,9 @@ ShortText AskInputName(Console& console, RunSettings& run) {
         if (!answer.empty()) run.InputRecallName = answer;
         bool valid = CheckFileName(console, answer);
         const ShortText capitals = UpperCaseAccented(answer);
-        // A device file reached by its path is a device as much as one
-        // reached by its DOS name; reading it would never end.
-        if (IsDeviceName(capitals) || IsCharacterDevice(answer)) {
+        // A device, a named pipe or a socket reached by its path is refused
+        // as the DOS device names are: reading it could wait for ever or never end.
+        if (IsDeviceName(capitals) || IsSpecialFile(answer)) {
             console.WriteLine(capitals + " IS NOT ACCEPTABLE FOR INPUT");
             if (capitals == "CON") {
                 console.WriteLine("TO READ FROM THE KEYBOARD, YOU SHOULD");

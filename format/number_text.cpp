@@ -25,7 +25,9 @@ bool ReadMpsNumber(std::string_view text, MpsNumber& number) {
     const std::string_view integer = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (!std::all_of(integer.begin(), integer.end(), IsDigit) ||
+    // A point alone is no number: one of the digit runs must be there.
+    if ((integer.empty() && fraction.empty()) ||
+        !std::all_of(integer.begin(), integer.end(), IsDigit) ||
         !std::all_of(fraction.begin(), fraction.end(), IsDigit)) {
         return false;
     }

@@ -25,8 +25,8 @@ struct MpsNumber {
 };
 
 // Reads an MPS value field: an optional sign, digits, optionally a point and
-// digits (either digit run may be empty, not both signs and digits). False
-// when the text is anything else.
+// digits (either digit run may be empty, not both). False when the text is
+// anything else.
 bool ReadMpsNumber(std::string_view text, MpsNumber& number);
 
 // Appends the fixed-point text: "-" for a negative value, the integer digits

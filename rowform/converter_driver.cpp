@@ -219,8 +219,6 @@ void TakeFileNames(const std::vector<ShortText>& parameters, ShortText& inputNam
 }
 
 int FileOpens(const ShortText& name) {
-    // A named pipe opened for reading waits for a writer, which may never come.
-    if (FileType(name) == S_IFIFO) return 0;
     TextReader reader;
     const int code = reader.Open(name);
     reader.Close();
@@ -234,7 +232,9 @@ void CheckMpsInput(Console& console, bool narrowScreen, ShortText& inputName) {
         ShowUsage(console, narrowScreen);
         EndProgram(0);
     }
-    if (IsDeviceName(inputName)) {
+    // A device, a named pipe or a socket reached by its path is refused as
+    // the DOS device names are: reading it could wait for ever or never end.
+    if (IsDeviceName(inputName) || IsSpecialFile(inputName)) {
         console.WriteLine(UpperCaseText(inputName) + " MUST NOT BE USED FOR INPUT");
         Beep(console);
         EndProgram(0);

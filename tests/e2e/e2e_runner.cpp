@@ -183,7 +183,9 @@ std::string RunCase(const std::string& program, const fs::path& caseDir) {
     const fs::path work = root / "work";
     fs::create_directory(work);
     if (fs::exists(caseDir / "files")) {
-        fs::copy(caseDir / "files", work, fs::copy_options::recursive);
+        // Links stay links: a case may be about where one leads.
+        fs::copy(caseDir / "files", work,
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     }
     const std::string tmp = work.string();
 

@@ -155,6 +155,22 @@ TEST_F(InTempDirectory, FullPathFoldsAndKeepsCase) {
     EXPECT_EQ(FullPath("PRN"), dir_ + "/PRN");
 }
 
+// ".." after a link is the parent of where the link leads, as the system opens
+// it; a path that does not exist has no links to follow.
+TEST_F(InTempDirectory, DotDotAfterALinkIsTheParentOfItsTarget) {
+    std::filesystem::create_directories("other/deep");
+    Make("other/m.mps", "real");
+    Make("m.mps", "decoy");
+    ASSERT_EQ(symlink("other/deep", "sl"), 0);
+    EXPECT_EQ(FullPath("sl/../m.mps"), dir_ + "/other/m.mps");
+    EXPECT_EQ(FullPath("./sl/./../../m.mps"), dir_ + "/m.mps");
+    EXPECT_EQ(FullPath(dir_ + "/sl/../deep/x"), dir_ + "/other/deep/x");
+    EXPECT_EQ(FullPath("sl/x.mps"), dir_ + "/sl/x.mps");  // no ".." needs the link resolved
+    EXPECT_EQ(FullPath("none/../m.mps"), dir_ + "/m.mps");
+    EXPECT_TRUE(SameFile("sl/../m.mps", "other/m.mps"));
+    EXPECT_FALSE(SameFile("sl/../m.mps", "m.mps"));
+}
+
 // Names typed or read are code page 437; the file system holds them in UTF-8.
 TEST_F(InTempDirectory, NonAsciiNamesReachTheirFilesBothWays) {
     std::filesystem::create_directory("Käy");

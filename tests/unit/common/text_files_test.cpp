@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -65,14 +67,20 @@ TEST_F(TextFiles, LineEndsOfAllThreeKindsAndCtrlZ) {
         {"\r\n", {""}},
         {"\n\n", {"", ""}},
         {"a\n\r\nb", {"a", "", "b"}},
-        {"one\r\n\x1Atwo\r\n", {"one"}},
+        // Character 26 ends the text where only line ends (or more of it) follow.
         {"one\x1A", {"one"}},
+        {"one\r\n\x1A", {"one"}},
+        {"one\x1A\r\n\n\r\x1A\x1A\n", {"one"}},
+        {"\x1A", {}},
+        // Anywhere else it is a character of the text: nothing after it is lost.
+        {"one\r\n\x1Atwo\r\n", {"one", "\x1Atwo"}},
         {"on\x1A"
          "e\r\ntwo",
-         {"on"}},
-        {"\x1A"
-         "after",
-         {}},
+         {"on\x1A"
+          "e",
+          "two"}},
+        {"one\r\n\x1A\r\ntwo", {"one", "\x1A", "two"}},
+        {"\x1A\x1A\nx", {"\x1A\x1A", "x"}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},  // NUL is a character
         {"tab\there \x01\x7F", {"tab\there \x01\x7F"}},
     };
@@ -98,8 +106,8 @@ TEST_F(TextFiles, LongLinesAreCutAndTheRestSkipped) {
     }
 }
 
-// The file is read in blocks: a line, a CR LF pair or a Ctrl-Z may straddle
-// the edge of one, wherever it falls.
+// The file is read in blocks: a line, a CR LF pair or a Ctrl-Z and what
+// follows it may straddle the edge of one, wherever it falls.
 TEST_F(TextFiles, LineEndsAcrossTheBlocksOfTheFile) {
     const std::pair<std::string, Lines> tails[] = {
         {"ab\r\ncd", {"ab", "cd"}},
@@ -108,7 +116,9 @@ TEST_F(TextFiles, LineEndsAcrossTheBlocksOfTheFile) {
         {"ab\n\r\ncd", {"ab", "", "cd"}},
         {"ab\x1A"
          "cd",
-         {"ab"}},
+         {"ab\x1A"
+          "cd"}},
+        {"ab\x1A\r\n\x1A", {"ab"}},
         {"abcdefgh", {"abcdefgh"}},
     };
     for (int offset = 2040; offset <= 2052; ++offset) {
@@ -168,10 +178,37 @@ TEST_F(TextFiles, OpenFailuresGiveDosCodes) {
         chmod(secret.c_str(), 0);
         EXPECT_EQ(reader.Open(secret), 5);
     }
-    EXPECT_EQ(reader.Open("nul"), 0);  // a device through its Linux file
-    ShortText line;
-    EXPECT_TRUE(reader.AtEnd());
-    EXPECT_FALSE(reader.ReadLine(line));
+}
+
+// Only a file is sure to end: a device, a named pipe or a socket is refused at
+// once, a pipe without waiting for a writer that may never come.
+TEST_F(TextFiles, OnlyAFileOpensAndNothingWaits) {
+    const std::string fifo = Path("pipe.equ");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&] {
+        TextReader reader;
+        return reader.Open(fifo);
+    });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the open of a named pipe waits";
+        close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets it go
+    }
+    EXPECT_EQ(opened.get(), 5);
+    TextReader reader;
+    for (const char* device : {"nul", "/dev/zero", "/dev/null"}) {
+        EXPECT_EQ(reader.Open(device), 5) << device;
+        EXPECT_FALSE(reader.IsOpen());
+    }
+}
+
+// Whether text follows a Ctrl-Z is looked up ahead without losing the place.
+TEST_F(TextFiles, WhatFollowsACtrlZFarAheadDecides) {
+    const std::string ends(5000, '\n');
+    EXPECT_EQ(LinesOf(Make("end.txt", "a\x1A" + ends)), Lines{"a"});
+    Lines expected{"a\x1A"};
+    expected.insert(expected.end(), ends.size() - 1, "");
+    expected.push_back("b");
+    EXPECT_EQ(LinesOf(Make("on.txt", "a\x1A" + ends + "b")), expected);
 }
 
 // A Linux path is the file it names: "nul" and "con" are plain files there,
@@ -232,7 +269,7 @@ TEST(TextReader, AReadFailureEndsTheTextAndSaysWhy) {
     ASSERT_EQ(reader.Open("/proc/self/mem"), 0);  // unreadable at offset 0
     ShortText line;
     EXPECT_FALSE(reader.ReadLine(line));
-    EXPECT_EQ(reader.ReadError(), 160);
+    EXPECT_EQ(reader.ReadError(), 161);  // a failed read, never a write fault
     EXPECT_TRUE(reader.AtEnd());
     reader.Close();
     EXPECT_EQ(reader.ReadError(), 0);

@@ -35,6 +35,7 @@ TEST(ParseNumber, AcceptsAndRefusesByTheNumberRule) {
         {"-", false, 0},
         {".", false, 0},
         {"+.", false, 0},
+        {"-.", false, 0},
         {"1.2.3", false, 0},
         {"1-2", false, 0},
         {"1+", false, 0},

@@ -21,8 +21,6 @@ TEST(NumberText, WritesTheDecimalsAsRead) {
         {"3.", "3"},
         {".125", "0.125"},
         {"-.5", "-0.5"},
-        {".", "0"},
-        {"-.", "0"},
         {"007", "7"},
         {"000.0100", "0.0100"},
         {"0", "0"},
@@ -85,8 +83,9 @@ TEST(NumberText, TellsZeroOneAndSignFromTheExactText) {
 }
 
 TEST(NumberText, RefusesWhatIsNotAPlainDecimal) {
-    for (const char* text : {"", "+", "-", "1E3", "1e3", "2.5D0", "1.2.3", "5-3", "--1", "+-1",
-                             "1,5", "x1", " 1", "1 ", "0x10", "1.5.", "\xff"}) {
+    for (const char* text :
+         {"",    "+",  "-",  "1E3", "1e3",  "2.5D0", "1.2.3", "5-3", "--1", "+-1",
+          "1,5", "x1", " 1", "1 ",  "0x10", "1.5.",  "\xff",  ".",   "-.",  "+."}) {
         MpsNumber number;
         EXPECT_FALSE(ReadMpsNumber(text, number)) << text;
     }

@@ -110,16 +110,38 @@ TEST(ConverterDriver, OverwriteQuestionTakesOneLetterAnswers) {
     EXPECT_EQ(console.Transcript(), "GO ON (n,Y)? \n");
 }
 
-// A named pipe is there without waiting for a writer, and a directory is not a file.
+// A named pipe is refused without waiting for a writer, and a directory is not a file.
 TEST(ConverterDriver, FileOpensWithoutWaiting) {
     const testing::ScratchFolder scratch("pv_opens");
     const std::string& directory = scratch.Path();
     const std::string pipe = scratch.File("pipe.equ");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(FileOpens(pipe), 0);
+    EXPECT_EQ(FileOpens(pipe), 5);
     EXPECT_EQ(FileOpens(directory), 5);
     EXPECT_EQ(FileOpens(directory + "/missing.mps"), 2);
     EXPECT_EQ(FileOpens(directory + "/missing/x.mps"), 3);
+}
+
+// The input check with its lines on standard error; an input it lets pass
+// ends with exit code 3.
+void CheckInputOnStandardError(const ShortText& name) {
+    StreamConsole console(0, stderr);
+    console.SetWindow(1, 1, 4096, 24);
+    ShortText input = name;
+    CheckMpsInput(console, false, input);
+    std::exit(3);
+}
+
+// Reading a device or a named pipe could wait for ever or never end: refused
+// by its path as by its DOS name, before anything is opened.
+TEST(ConverterDriverDeathTest, DevicesAndPipesAreRefusedByTheirPaths) {
+    const testing::ScratchFolder scratch("pv_special");
+    const std::string pipe = scratch.File("pipe.mps");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/dev/zero"), std::string("/dev/urandom"), pipe}) {
+        EXPECT_EXIT(CheckInputOnStandardError(name), ::testing::ExitedWithCode(0),
+                    UpperCaseText(name) + " MUST NOT BE USED FOR INPUT\n\a$");
+    }
 }
 
 // A file that is there but may not be read is not called a directory.
@@ -129,16 +151,8 @@ TEST(ConverterDriverDeathTest, UnreadableInputIsNotAvailable) {
     const int error = errno;
     if (descriptor >= 0) close(descriptor);
     if (descriptor >= 0 || error != EACCES) GTEST_SKIP() << "no file here refuses reading";
-    EXPECT_EXIT(
-        {
-            StreamConsole console(0, stderr);
-            console.SetWindow(1, 1, 4096, 24);
-            ShortText input = name;
-            CheckMpsInput(console, false, input);
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0),
-        "^FILE /proc/1/mem IS NOT AVAILABLE\nC\\+\\+20 RUN-TIME ERROR NUMBER 5\n\a$");
+    EXPECT_EXIT(CheckInputOnStandardError(name), ::testing::ExitedWithCode(0),
+                "^FILE /proc/1/mem IS NOT AVAILABLE\nC\\+\\+20 RUN-TIME ERROR NUMBER 5\n\a$");
 }
 
 }  // namespace

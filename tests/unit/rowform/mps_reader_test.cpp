@@ -139,7 +139,7 @@ TEST(MpsReader, SectionOrderAndDataLineRules) {
         {"small exponent", columns + " X1 LIM1 1e3\n", MpsLineResult::SyntaxError},
         {"D exponent", columns + " X1 LIM1 2.5D0\n", MpsLineResult::SyntaxError},
         {"sign alone", columns + " X1 LIM1 -\n", MpsLineResult::SyntaxError},
-        {"point alone", columns + " X1 LIM1 .\n", MpsLineResult::Accepted},
+        {"point alone", columns + " X1 LIM1 .\n", MpsLineResult::SyntaxError},
         {"unknown row", columns + " X1 LIM9 1\n", MpsLineResult::SyntaxError},
         {"column name of 11", columns + " ABCDEFGHIJK LIM1 1\n", MpsLineResult::SyntaxError},
         {"comment cuts the line", columns + " X1 LIM1 2 * note\n", MpsLineResult::Accepted},

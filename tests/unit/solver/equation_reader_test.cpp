@@ -187,6 +187,7 @@ TEST_F(EquationReaderTest, EachBrokenRuleInAFileGivesItsMessageThenTheBellAndThe
         {"ILLEGAL REAL VALUE " + digits39, WithConstraint("C1: X1 < " + digits39)},
         {"ILLEGAL REAL VALUE -1.2.3", WithConstraint("C1: -1.2.3X1 < 5")},
         {"ILLEGAL REAL VALUE +.", WithConstraint("C1: X2 + .X1 < 5")},
+        {"ILLEGAL REAL VALUE -.", WithConstraint("C1: X1 < -.")},
         {"OUT OF MEMORY: OVER 120 VARIABLES ON A ROW",
          Continued("C1:" + Terms(1, 121) + "<5") + "END\nZ: V1\nEND\n"},
         {"MISSING VARIABLE NAME", WithConstraint("C1: 2X1 + 3 < 5")},
@@ -261,16 +262,28 @@ TEST_F(EquationReaderTest, ALineLongerThan132IsReportedOnThePromptLineAndNotShow
 }
 
 TEST_F(EquationReaderTest, AFileThatEndsTooSoonStopsWithItsName) {
-    for (const std::string& input : {std::string(), std::string("C1: X1 < 5\nEND\nZ: X1\n"),
-                                     std::string("C1: X1 < 5\nEND\nZ: X1\n\x1A"
-                                                 "END\n"),
-                                     std::string("C1: X1 + &")}) {
+    for (const std::string& input :
+         {std::string(), std::string("C1: X1 < 5\nEND\nZ: X1\n"),
+          std::string("C1: X1 < 5\nEND\nZ: X1\n\x1A\r\n\n"), std::string("C1: X1 + &")}) {
         SCOPED_TRACE(input);
         const std::string transcript = EndingFileRead(input);
         EXPECT_TRUE(
             EndsWith(transcript, ">\n" + AsShown({"PREMATURE END OF FILE " + path_, AbortLine()})))
             << transcript;
     }
+}
+
+// A Ctrl-Z with rows after it is no end of the file: they are read. (Taken
+// for the end, it would stop the program with PREMATURE END OF FILE.)
+TEST_F(EquationReaderTest, RowsAfterACtrlZAreRead) {
+    EXPECT_EXIT(
+        {
+            ReadFile("C1: X1 < 5\r\n\x1A\r\nC2: X2 < 3\x1A\r\nEND\r\nZ: X1 + X2\r\nEND\r\n\x1A");
+            const bool read =
+                store_->ConstraintCount == 2 && store_->Rhs[2] == 3 && store_->LevelCount == 1;
+            std::exit(read ? 7 : 8);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(EquationReaderTest, EndAsTheFirstConstraintStopsWithoutBellOrAbortLine) {

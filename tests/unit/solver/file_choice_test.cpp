@@ -3,6 +3,7 @@
 #include "dialog/file_choice.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -118,9 +119,12 @@ TEST_F(FileChoice, DevicesAndBadNamesAreRefusedForInput) {
         // Device files by their paths: reading /dev/zero would never end.
         {"/dev/zero", "/DEV/ZERO IS NOT ACCEPTABLE FOR INPUT\n\aINPUT FILE NAME? "},
         {"/dev/null", "/DEV/NULL IS NOT ACCEPTABLE FOR INPUT\n\a"},
+        // A named pipe would hold the reading until a writer came.
+        {"pipe.equ", "PIPE.EQU IS NOT ACCEPTABLE FOR INPUT\n\a"},
         {"my file", "CHARACTER   NOT ALLOWED IN FILENAME my file\n\a"},
         {"problem.text", "EXTENSION MUST NOT EXCEED THREE CHARACTERS\n\a"},
     };
+    ASSERT_EQ(mkfifo("pipe.equ", 0600), 0);
     for (const RefusedInput& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedConsole console("y\r" + c.name + "\rprob.equ\r");

@@ -193,11 +193,15 @@ void InstallExitHandler() {
     InstallSignal(SIGSEGV, OnCrash);
     InstallSignal(SIGBUS, OnCrash);
     InstallSignal(SIGFPE, OnCrash);
-    std::signal(SIGTERM, OnTermination);
-    std::signal(SIGHUP, OnTermination);
-    // A reader of standard output that went away ends the program as usual,
-    // but a terminal the keys come from must still be given back.
-    std::signal(SIGPIPE, OnTermination);
+    // Ended from outside (kill, a hang-up, a reader of standard output that
+    // went away, a limit): the terminal is given back before the signal ends
+    // the program. Installed before the terminal console opens, so that its
+    // library keeps its own handlers off these. A signal the caller ignores
+    // (nohup) stays ignored.
+    for (const int signal :
+         {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ}) {
+        if (std::signal(signal, OnTermination) == SIG_IGN) std::signal(signal, SIG_IGN);
+    }
     std::set_new_handler(OnMemoryExhausted);
 }
 

@@ -31,6 +31,14 @@ namespace {
 constexpr int Rows = TextScreen::Rows;
 constexpr int Columns = TextScreen::Columns;
 constexpr int EscapeDelayMs = 25;
+constexpr const char* TooSmallMessage = "The terminal must be at least 40 x 25 characters.";
+
+// The terminal has room for the 40 x 25 screen.
+bool LargeEnough() {
+    int lines = 0, columns = 0;
+    getmaxyx(stdscr, lines, columns);
+    return lines >= Rows && columns >= Columns;
+}
 
 // Curses numbers the eight base colours differently from the PC palette.
 constexpr std::array<short, 8> CursesBase = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -120,8 +128,10 @@ class TerminalConsole final : public Console {
     TerminalConsole(SCREEN* screen, WINDOW* window);
     void SetUpColors();
     void Paint(int row, int column);
-    void Present();
+    void Present(bool everyRow = false);
     bool ReadInput(bool wait);
+    bool QueueInput(int kind, wint_t input);
+    void Resized();
     void EndCurses();
     void WriteWindowToStandardOutput() const;
     void LeaveScreen(bool rawTerminalKeys);
@@ -155,9 +165,17 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(OpenResult& result) {
         return nullptr;
     }
     set_term(screen);
-    int lines = 0, columns = 0;
-    getmaxyx(stdscr, lines, columns);
-    if (lines < Rows || columns < Columns) {
+    // A terminal that cannot put the cursor where it is wanted (TERM=dumb, an
+    // editor's shell buffer) would draw every row on one line: it gets the
+    // stream console.
+    const char* cursorAddress = tigetstr("cup");
+    if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        result = OpenResult::NoTerminal;
+        return nullptr;
+    }
+    if (!LargeEnough()) {
         endwin();
         delscreen(screen);
         result = OpenResult::TooSmall;
@@ -213,16 +231,40 @@ void TerminalConsole::Paint(int row, int column) {
     mvwadd_wch(window_, row - 1, column - 1, &character);
 }
 
-// Draws the rows that changed and puts the cursor where the screen has it.
-void TerminalConsole::Present() {
+// Draws the rows that changed (or all of them) and puts the cursor where the
+// screen has it.
+void TerminalConsole::Present(bool everyRow) {
     const auto changed = screen_.TakeChangedRows();
     for (int r = 1; r <= Rows; ++r) {
-        if (!changed.test(static_cast<std::size_t>(r - 1))) continue;
+        if (!everyRow && !changed.test(static_cast<std::size_t>(r - 1))) continue;
         for (int c = 1; c <= Columns; ++c)
             Paint(r, c);
     }
     wmove(window_, screen_.Row() - 1, screen_.Column() - 1);
     wrefresh(window_);
+}
+
+// The terminal changed its size. One smaller than the screen says so and
+// waits until it has room again (keys typed meanwhile are kept); then the
+// whole screen is drawn again from its model, whatever the terminal lost.
+void TerminalConsole::Resized() {
+    while (!LargeEnough()) {
+        werase(stdscr);
+        mvwaddstr(stdscr, 0, 0, TooSmallMessage);
+        wrefresh(stdscr);
+        keypad(stdscr, TRUE);
+        wint_t input = 0;
+        const int kind = wget_wch(stdscr, &input);
+        if (kind != ERR && !(kind == KEY_CODE_YES && input == KEY_RESIZE)) {
+            QueueInput(kind, input);
+        }
+    }
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+    // The library shrinks a window that no longer fits; it gets its size back.
+    wresize(window_, Rows, Columns);
+    clearok(curscr, TRUE);
+    Present(true);
 }
 
 void TerminalConsole::SelectTextMode() {
@@ -292,6 +334,15 @@ bool TerminalConsole::ReadInput(bool wait) {
     wint_t input = 0;
     const int kind = wget_wch(window_, &input);
     if (kind == ERR) return false;
+    if (kind == KEY_CODE_YES && input == KEY_RESIZE) {
+        Resized();
+        return false;
+    }
+    return QueueInput(kind, input);
+}
+
+// Queues the key codes of one input event; false for a key the programs do not know.
+bool TerminalConsole::QueueInput(int kind, wint_t input) {
     if (kind == KEY_CODE_YES) {
         switch (input) {
             case KEY_BACKSPACE:
@@ -300,10 +351,6 @@ bool TerminalConsole::ReadInput(bool wait) {
             case KEY_ENTER:
                 keys_.push_back(Key::Enter);
                 return true;
-            case KEY_RESIZE:
-                clearok(curscr, TRUE);
-                Present();
-                return false;
             default:
                 break;
         }
@@ -472,7 +519,8 @@ std::unique_ptr<Console> OpenConsole() {
         TerminalConsole::OpenResult result{};
         console = TerminalConsole::Open(result);
         if (result == TerminalConsole::OpenResult::TooSmall) {
-            std::fputs("The terminal must be at least 40 x 25 characters.\n", stdout);
+            std::fputs(TooSmallMessage, stdout);
+            std::fputc('\n', stdout);
             std::fflush(stdout);
             return nullptr;
         }

@@ -88,7 +88,7 @@ void Solve(ReportContext& report, ProblemStore& store, TableauChoice choice) {
     if (report.Stopped()) EndOnReportFailure(report);
 }
 
-// READY at the end of the report, the file's size on the console, the close.
+// READY at the end of the report, the close, the file's size on the console.
 void FinishReportFile(ReportContext& report) {
     Console& console = report.console;
     ReportSettings& settings = report.settings;
@@ -103,15 +103,18 @@ void FinishReportFile(ReportContext& report) {
         WriteDeviceError(console);
         EndProgram(0);
     }
-    const bool showName = !IsDeviceName(name) || UpperCaseText(name) == "NUL";
-    if (showName) console.Write("FILE " + name + " READY");
+    // Closed first: a disk that fills takes the last of the text only now,
+    // and READY is said only of a file that closed.
     if (settings.ReportFile.Close() != 0) {
         Beep(console);
         console.WriteLine("FAILED TO CLOSE " + name + " PROPERLY");
         console.WriteLine("DISK FULL(?), FILE MAY BE TRUNCATED");
         EndProgram(0);
     }
-    if (showName) console.WriteLine(", SIZE " + IntText(FileSizeOf(name)) + " BYTES");
+    if (!IsDeviceName(name) || UpperCaseText(name) == "NUL") {
+        console.Write("FILE " + name + " READY");
+        console.WriteLine(", SIZE " + IntText(FileSizeOf(name)) + " BYTES");
+    }
 }
 
 void ReadProblem(Console& console, RunSettings& run, ProblemStore& store) {

@@ -1,5 +1,5 @@
 // The solver's command line: colours, recall names, zero criterion, columns
-// per row, and the help page.
+// per row, the tableaux to teach from, and the help page.
 #include "dialog/command_line.h"
 
 #include <array>
@@ -22,13 +22,14 @@ constexpr std::string_view ColorNameTable =
     "brown       lightgray   darkgray    lightblue   lightgreen  lightcyan   lightred    "
     "lightmagentayellow      white       ";
 
-constexpr std::array<std::string_view, 6> UsageLines = {
+constexpr std::array<std::string_view, 7> UsageLines = {
     "Usage PIVOTEER [/fx (foreground color)]",
     "[/bx (background color)] [/h(elp)]",
     "[/ix (input recall filename)]",
     "[/ox (output recall filename)]",
     "[/zxx.x (zero criterion)]",
     "[/cx (columns per row in output)]",
+    "[/t (tableaux to teach from)]",
 };
 
 constexpr Real LowestCriterion = 5E-11;
@@ -99,6 +100,7 @@ void ReadColumnsPerRow(Console& console, RunSettings& run, const ShortText& valu
         ErrorStop(console, run, "/c switch value out of range [1..15]");
     }
     run.ColumnsPerRow = converted.value;
+    run.ColumnsPerRowGiven = true;
 }
 
 }  // namespace
@@ -149,6 +151,8 @@ void ShowHelpPage(Console& console, const RunSettings& run) {
 
 void ReadCommandLine(Console& console, RunSettings& run, const std::vector<ShortText>& parameters) {
     run.ColumnsPerRow = 3;
+    run.ColumnsPerRowGiven = false;
+    run.TeachingTableaux = false;
     run.InputRecallName.clear();
     run.OutputRecallName.clear();
     int foreground = 15;
@@ -195,6 +199,9 @@ void ReadCommandLine(Console& console, RunSettings& run, const std::vector<Short
         } else if (option == "/c") {
             // Without a value the setting stays, like /z, /i and /o.
             if (!value.empty()) ReadColumnsPerRow(console, run, value);
+        } else if (option == "/t") {
+            // Like /h, the switch takes no value and passes over one.
+            run.TeachingTableaux = true;
         } else {
             InvalidSwitch(console, run, parameter);
         }

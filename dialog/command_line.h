@@ -1,5 +1,5 @@
 // The solver's command line: colours, recall names, zero criterion, columns
-// per row, and the help page.
+// per row, the tableaux to teach from, and the help page.
 #pragma once
 
 #include <string_view>

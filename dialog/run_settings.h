@@ -17,6 +17,8 @@ struct RunSettings {
     Real ProgramStartTime = 0;
     Real ZeroCriterion = 5E-6;
     int16_t ColumnsPerRow = 3;
+    bool ColumnsPerRowGiven = false;  // by /c
+    bool TeachingTableaux = false;    // /t
     ColorRoles Colors;
     bool InputFromFile = true;
     ShortText InputName;

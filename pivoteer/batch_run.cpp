@@ -118,6 +118,8 @@ int SolveAndReport(const BatchOptions& options, ProblemStore& store, const Short
     report.ColumnsPerRow = options.columnsPerRow;
     report.InputName = headerName;
     report.ZeroCriterion = options.zeroCriterion;
+    report.TeachingTableaux = options.teach;
+    report.TeachingColumns = options.teachingColumns;
 
     if (const ArithmeticFault fault = SetUpTableau(store, options.zeroCriterion)) {
         Report(problem, RunTimeMessage(fault.code));

@@ -162,6 +162,8 @@ Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, Prob
     report.ColumnsPerRow = run.ColumnsPerRow;
     report.InputName = run.InputName;
     report.ZeroCriterion = run.ZeroCriterion;
+    report.TeachingTableaux = run.TeachingTableaux;
+    report.TeachingColumns = run.ColumnsPerRowGiven ? run.ColumnsPerRow : 0;
 
     const ArithmeticFault fault = SetUpTableau(store, run.ZeroCriterion);
     WriteSetUpNotices(console, store);

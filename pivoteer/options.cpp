@@ -24,6 +24,7 @@ enum Own : int {
     ZeroCriterionOption,
     ColumnsOption,
     JsonOption,
+    TeachOption,
 };
 
 constexpr option LongOptions[] = {
@@ -39,6 +40,7 @@ constexpr option LongOptions[] = {
     {"zero-criterion", required_argument, nullptr, ZeroCriterionOption},
     {"columns", required_argument, nullptr, ColumnsOption},
     {"json", required_argument, nullptr, JsonOption},
+    {"teach", no_argument, nullptr, TeachOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -102,6 +104,9 @@ std::string TakeOption(BatchOptions& options, int code, const char* value) {
         case JsonOption:
             options.jsonPath = given;
             return given.empty() ? "the JSON file name is empty" : "";
+        case TeachOption:
+            options.teach = true;
+            return "";
         default:
             return "unknown option";
     }
@@ -116,9 +121,18 @@ bool SelectsLinuxCommandLine(std::span<char* const> arguments) {
 ParsedOptions ParseOptions(int argc, char** argv) {
     ParsedOptions parsed;
     BatchOptions& options = parsed.options;
-    const ScannedLine line = ScanOptions(
-        argc, argv, LongOptions, "problem", "",
-        [&options](int code, const char* value) { return TakeOption(options, code, value); });
+    bool tableauxNamed = false;
+    bool columnsNamed = false;
+    const ScannedLine line =
+        ScanOptions(argc, argv, LongOptions, "problem", "", [&](int code, const char* value) {
+            tableauxNamed = tableauxNamed || code == TableauxOption;
+            columnsNamed = columnsNamed || code == ColumnsOption;
+            return TakeOption(options, code, value);
+        });
+    if (options.teach) {
+        if (!tableauxNamed) options.tableaux = TableauChoice::All;
+        if (columnsNamed) options.teachingColumns = options.columnsPerRow;
+    }
     parsed.action = line.action;
     parsed.error = line.error;
     options.problemPath = line.operand;
@@ -132,7 +146,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 void WriteHelp(std::FILE* out) {
     std::fputs(
         "Usage: pivoteer [OPTIONS] PROBLEM.equ\n"
-        "       pivoteer [/f COLOR] [/b COLOR] [/i NAME] [/o NAME] [/z X] [/c N] [/h] [?]\n"
+        "       pivoteer [/f COLOR] [/b COLOR] [/i NAME] [/o NAME] [/z X] [/c N] [/t] [/h] [?]\n"
         "\n"
         "Solves a linear programming or linear goal programming problem written in the\n"
         "equation format. With a problem file (\"-\" reads standard input) or any long\n"
@@ -152,6 +166,9 @@ void WriteHelp(std::FILE* out) {
         "      --zero-criterion X  round values below X to zero: 0, or 5E-11 to 1E-3\n"
         "                          (default 0.000005)\n"
         "      --columns N         values per printed row of a tableau, 1 to 15 (default 3)\n"
+        "      --teach             print the tableaux as a textbook does, each with its\n"
+        "                          step (all of them unless --tableaux says otherwise;\n"
+        "                          --columns N gives N columns per block)\n"
         "      --json FILE         also write the result as JSON to FILE (\"-\": standard\n"
         "                          output, when the report goes to a file)\n"
         "      --help              show this help and end\n"

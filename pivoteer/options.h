@@ -26,6 +26,11 @@ struct BatchOptions {
     TableauChoice tableaux = TableauChoice::None;
     Real zeroCriterion = 5E-6;
     int16_t columnsPerRow = 3;
+    // --teach: the tableaux as a textbook prints them (all of them unless
+    // --tableaux names others), in blocks of teachingColumns columns when
+    // --columns is given, else as many as fit 80 characters.
+    bool teach = false;
+    int16_t teachingColumns = 0;
 };
 
 struct ParsedOptions {

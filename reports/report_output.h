@@ -31,6 +31,10 @@ struct ReportSettings {
     ShortText RunStamp;
     ShortText InputName;
     Real ZeroCriterion = 5E-6;  // of the run, as the solve used it
+    // /t: the tableaux as a textbook prints them, each with its step.
+    bool TeachingTableaux = false;
+    // Columns per block of those tableaux in a file; 0: as many as fit the line.
+    int16_t TeachingColumns = 0;
 };
 
 // What the reports ask of the user on the screen; the dialog answers.

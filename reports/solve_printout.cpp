@@ -8,6 +8,7 @@
 #include "reports/solution_report.h"
 #include "reports/statistics.h"
 #include "reports/tableau_printout.h"
+#include "reports/teaching_tableau.h"
 
 namespace pv {
 
@@ -43,18 +44,28 @@ void WriteProgramFailure(Console& console) {
 }
 
 bool SolvePrintout::TableauComputed(const ProblemStore& store, const SolveState& state) {
+    const bool teaching = report_.settings.TeachingTableaux;
     if (state.TableauNumber == 1) {
         if (choice_ != TableauChoice::None) {
-            PrintTableau(report_, store, state);
+            if (!teaching) PrintTableau(report_, store, state);
         } else {
             WriteComputedTableau(report_, state);
         }
         return !report_.Stopped();
     }
-    if (choice_ == TableauChoice::All) PrintTableau(report_, store, state);
+    if (choice_ == TableauChoice::All && !teaching) PrintTableau(report_, store, state);
     // All tableaux on the screen speak for themselves.
     if (choice_ != TableauChoice::All || report_.settings.OutputToFile) {
         WriteComputedTableau(report_, state);
+    }
+    return !report_.Stopped();
+}
+
+bool SolvePrintout::PivotChosen(const ProblemStore& store, const SolveState& state) {
+    if (!report_.settings.TeachingTableaux) return true;
+    if (choice_ == TableauChoice::All ||
+        (choice_ == TableauChoice::FirstAndLast && state.TableauNumber == 1)) {
+        PrintTeachingTableau(report_, store, state);
     }
     return !report_.Stopped();
 }
@@ -63,9 +74,18 @@ void SolvePrintout::CyclingPrevented() {
     report_.console.WriteLine("INFORMATION: CYCLING PREVENTED");
 }
 
+void PrintLastTableau(ReportContext& report, const ProblemStore& store, const SolveState& state,
+                      TableauChoice choice) {
+    if (!report.settings.TeachingTableaux) {
+        if (choice == TableauChoice::FirstAndLast) PrintTableau(report, store, state);
+    } else if (choice != TableauChoice::None) {
+        PrintTeachingTableau(report, store, state);
+    }
+}
+
 void WriteEndingReports(ReportContext& report, ProblemStore& store, const SolveState& state,
                         TableauChoice choice) {
-    if (choice == TableauChoice::FirstAndLast) PrintTableau(report, store, state);
+    PrintLastTableau(report, store, state, choice);
     if (state.Ending == SolveEnding::Unbounded) {
         WriteUnboundedNotice(report, store, state);
         return;

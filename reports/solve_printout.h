@@ -26,11 +26,14 @@ void WriteProgramFailure(Console& console);
 // TABLEAU printouts for the TABLEAUX answer, "COMPUTED TABLEAU n" on the
 // console (not for the tableaux that all go to the screen, which speak for
 // themselves), and "INFORMATION: CYCLING PREVENTED" when the guard takes over.
+// The tableaux to teach from (settings.TeachingTableaux) wait for their step:
+// each is printed when its pivot is chosen, the last one at the ending.
 // A failed write of a printout stops the solve.
 class SolvePrintout : public SolveObserver {
   public:
     SolvePrintout(ReportContext& report, TableauChoice choice) : report_(report), choice_(choice) {}
     bool TableauComputed(const ProblemStore& store, const SolveState& state) override;
+    bool PivotChosen(const ProblemStore& store, const SolveState& state) override;
     void CyclingPrevented() override;
 
   private:
@@ -43,7 +46,13 @@ class SolvePrintout : public SolveObserver {
 void WriteUnboundedNotice(ReportContext& report, const ProblemStore& store,
                           const SolveState& state);
 
-// The reports of an ending: for first and last the last tableau; then at an
+// The last tableau, when the TABLEAUX answer asks for it at the ending: for
+// first and last; with the tableaux to teach from also for all, since those
+// wait for the step.
+void PrintLastTableau(ReportContext& report, const ProblemStore& store, const SolveState& state,
+                      TableauChoice choice);
+
+// The reports of an ending: the last tableau as above; then at an
 // unbounded ending its notice on the report ("FOUND AN UNBOUNDED ..." on the
 // console when the report is on a file); at the optimal and the not feasible
 // ending the solution report, the statistics and the sensitivity analysis.

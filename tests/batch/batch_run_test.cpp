@@ -121,7 +121,8 @@ std::string Answers(const Case& c, int levels) {
     keys += levels == 1 ? (minimize ? "n\n" : "y\n") : (minimize ? "y\n" : "n\n");
     keys += "inter.lis\n";
     keys += Has(c, "--formfeed") ? "y\n" : "n\n";
-    const std::string tableaux = ValueAfter(c, "--tableaux", "none");
+    // --teach prints every tableau unless --tableaux says otherwise.
+    const std::string tableaux = ValueAfter(c, "--tableaux", Has(c, "--teach") ? "all" : "none");
     keys += tableaux == "all" ? "a\ny\n" : tableaux == "ends" ? "t\n" : "n\n";
     if (c.status != 11) {
         keys += Has(c, "--statistics") ? "y\n" : "n\n";
@@ -137,6 +138,7 @@ std::vector<std::string> Switches(const Case& c) {
     if (!zero.empty()) switches.push_back("/z" + zero);
     const std::string columns = ValueAfter(c, "--columns", "");
     if (!columns.empty()) switches.push_back("/c" + columns);
+    if (Has(c, "--teach")) switches.push_back("/t");
     return switches;
 }
 
@@ -313,6 +315,11 @@ const std::vector<Case>& Cases() {
         {"goal programming", "goals.equ", {"--statistics", "--ranges"}, 0},
         {"the diet minimized", "diet.equ", {"--minimize", "--ranges", "--statistics"}, 0},
         {"the diet maximized is unbounded", "diet.equ", {"--tableaux", "ends"}, 11},
+        {"every tableau to teach from", "demo.equ", {"--teach", "--statistics"}, 0},
+        {"unbounded, first and last to teach from, four columns a block",
+         "unbound.equ",
+         {"--teach", "--tableaux", "ends", "--columns", "4"},
+         11},
         {"no feasible solution", "infeas.equ", {"--statistics", "--ranges"}, 10},
         {"unbounded", "unbound.equ", {"--statistics"}, 11},
         {"a negative right-hand side", NegativeRhs, {"--ranges", "--statistics"}, 0},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,31 @@ TEST(Options, EveryOptionReachesItsSetting) {
     EXPECT_EQ(Parse({"--tableaux=ends", "p.equ"}).options.tableaux, TableauChoice::FirstAndLast);
     EXPECT_EQ(Parse({"--zero-criterion", "0", "p.equ"}).options.zeroCriterion, 0);
     EXPECT_EQ(Parse({"--", "/abs/p.equ"}).options.problemPath, "/abs/p.equ");
+}
+
+// --teach prints all the tableaux unless --tableaux names others, and takes
+// --columns, when given, as its columns per block.
+TEST(Options, TeachTakesAllTableauxAndTheColumnsGiven) {
+    struct Case {
+        std::vector<std::string> given;
+        TableauChoice tableaux;
+        int16_t teachingColumns;
+    };
+    const Case cases[] = {
+        {{"--teach", "p.equ"}, TableauChoice::All, 0},
+        {{"--tableaux=ends", "--teach", "p.equ"}, TableauChoice::FirstAndLast, 0},
+        {{"--teach", "--tableaux", "none", "p.equ"}, TableauChoice::None, 0},
+        {{"--columns", "3", "--teach", "p.equ"}, TableauChoice::All, 3},
+        {{"--columns", "5", "p.equ"}, TableauChoice::None, 0},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = Parse(c.given);
+        ASSERT_EQ(parsed.action, LineAction::Run) << parsed.error;
+        const bool teach = std::find(c.given.begin(), c.given.end(), "--teach") != c.given.end();
+        EXPECT_EQ(parsed.options.teach, teach);
+        EXPECT_EQ(parsed.options.tableaux, c.tableaux);
+        EXPECT_EQ(parsed.options.teachingColumns, c.teachingColumns);
+    }
 }
 
 TEST(Options, HelpAndVersionWinOverTheRest) {

@@ -89,6 +89,22 @@ TEST(ReadCommandLine, ValuesOfTheOtherSwitches) {
     EXPECT_EQ(bare.ColumnsPerRow, 3);
 }
 
+// /t asks for the tableaux to teach from and, like /h, passes over a value;
+// a /c with its value is known as given, since those tableaux then take it
+// as their columns per block in a file.
+TEST(ReadCommandLine, TeachingTableauxAndTheColumnsGiven) {
+    const RunSettings plain = Read({"/c"});
+    EXPECT_FALSE(plain.TeachingTableaux);
+    EXPECT_FALSE(plain.ColumnsPerRowGiven);
+    for (const char* teach : {"/t", "/T", "/teach"}) {
+        SCOPED_TRACE(teach);
+        EXPECT_TRUE(Read({teach}).TeachingTableaux);
+    }
+    const RunSettings given = Read({"/c3", "/t"});
+    EXPECT_TRUE(given.ColumnsPerRowGiven);
+    EXPECT_EQ(given.ColumnsPerRow, 3);
+}
+
 struct RefusalCase {
     std::vector<ShortText> parameters;
     std::string message;  // a regular expression over the console output
@@ -127,7 +143,9 @@ TEST(ReadCommandLineDeathTest, RefusalsEndWithCodeZero) {
         {{"?"}, "Prof. Ivo Marten PIVOTeer 40 Ver 1.0\n\\.{39}\n"},
         // The last usage line has no line end of its own; the console ends it
         // as the program ends, so a shell prompt starts on a line of its own.
-        {{"/H"}, "\\[/cx \\(columns per row in output\\)\\]\n$"},
+        {{"/H"},
+         "\\[/cx \\(columns per row in output\\)\\]\n"
+         "\\[/t \\(tableaux to teach from\\)\\]\n$"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.parameters.front());

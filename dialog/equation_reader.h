@@ -22,7 +22,7 @@ struct EquationSource {
     bool ErrorReported = false;
     // Set when the reading ends the program: the message that ended it, and
     // the number of the file's line it was read up to (0 at the keyboard).
-    ShortText EndingMessage;
+    ShortText EndingMessage{};
     int EndingLine = 0;
 };
 

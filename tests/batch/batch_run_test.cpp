@@ -284,8 +284,12 @@ void ExpectJsonMatchesEngine(const Json& json, EngineRun& engine, Real zeroCrite
         const Json& rhs = json["ranges"]["rightHandSides"];
         for (int i = 1; i <= s.ConstraintCount; ++i) {
             const BoundRange range = RhsRange(s, i, zeroCriterion).range;
-            if (range.low != -Infinity) EXPECT_EQ(rhs[i - 1]["low"].get<Real>(), range.low + 0.0);
-            if (range.high != Infinity) EXPECT_EQ(rhs[i - 1]["high"].get<Real>(), range.high + 0.0);
+            if (range.low != -Infinity) {
+                EXPECT_EQ(rhs[i - 1]["low"].get<Real>(), range.low + 0.0);
+            }
+            if (range.high != Infinity) {
+                EXPECT_EQ(rhs[i - 1]["high"].get<Real>(), range.high + 0.0);
+            }
         }
     }
     if (json.contains("statistics")) {

@@ -2,6 +2,7 @@
 #include "common/long_options.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -85,6 +86,13 @@ void InstallLinuxExitHandler() {
     InstallExitHandler();
     SetRunTimeFailureExitCode(4);
     SetExitConsole(&report);
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 int StandardOutputStatus() {

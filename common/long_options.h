@@ -48,6 +48,9 @@ void WriteUsageError(std::string_view program, std::string_view reason);
 // 0 when what --help or --version wrote reached standard output, else 4.
 int StandardOutputStatus();
 
+// True when both Linux paths exist and are one file (one device and inode).
+bool SameExistingFile(const std::string& a, const std::string& b);
+
 // The exit handler for a run that tells its ending by its exit status: a
 // run-time failure is reported on standard error (standard output may carry
 // the result) and ends with exit status 4.

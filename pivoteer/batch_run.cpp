@@ -200,6 +200,16 @@ int RunBatch(const BatchOptions& options) {
     InstallLinuxExitHandler();
 
     const std::string& problem = options.problemPath;
+    // What the run writes must not take the place of what it reads, nor of each other.
+    for (const auto& [written, other] :
+         {std::pair{options.outputPath, problem}, std::pair{options.jsonPath, problem},
+          std::pair{options.jsonPath, options.outputPath}}) {
+        if (!written.empty() && written != "-" && !other.empty() && other != "-" &&
+            (written == other || SameExistingFile(written, other))) {
+            Report(written, "DUPLICATE FILENAME");
+            return Exit::InputOutput;
+        }
+    }
     TextReader input;
     if (problem == "-") {
         input.OpenStandardInput();

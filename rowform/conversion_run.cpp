@@ -30,13 +30,6 @@ std::string Shown(std::string_view cp437) {
     return Cp437ToUtf8(cp437);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {
-    }, second{};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 bool Exists(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
@@ -85,7 +78,7 @@ int RunConversion(const ConversionOptions& options) {
         Report(inputPath, RunTimeMessage(code));
         return ConversionExit::InputOutput;
     }
-    if (toFile && inputPath != "-" && SameFile(inputPath, outputPath)) {
+    if (toFile && inputPath != "-" && SameExistingFile(inputPath, outputPath)) {
         Report(outputPath, "SAME SOURCE AND DESTINATION");
         return ConversionExit::InputOutput;
     }

@@ -9,6 +9,9 @@
 
 namespace pv {
 
+// The longest path the system opens (PATH_MAX less its terminating NUL).
+inline constexpr int PathLimit = 4095;
+
 // Empty when the name is acceptable; otherwise the one line that says why not.
 ShortText FileNameComplaint(const ShortText& name);
 bool IsDeviceName(const ShortText& name);

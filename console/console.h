@@ -27,6 +27,14 @@ struct CursorShape {
     int end = 7;
 };
 
+// How many characters an answer typed after a prompt may hold.
+struct AnswerRoom {
+    int characters = 0;
+    // A longer answer is refused whole, where the screen turns away each key
+    // past its room with the bell.
+    bool refuseLonger = false;
+};
+
 class Console : public ExitConsole {
   public:
     virtual ~Console() = default;
@@ -66,6 +74,12 @@ class Console : public ExitConsole {
     virtual void FlushKeys() = 0;
     // Reads a line from standard input ("Return to continue"); false at its end.
     virtual bool ReadStandardLine(std::string& line) = 0;
+    // An answer is about to be typed in the current row: `screenRoom` columns
+    // are left to the window's edge, `answerLimit` characters are what the
+    // answer itself may hold. The screen has its room only; the stream
+    // console takes the answer's limit and lets the row run past the edge
+    // until it ends, so that no key of a piped line is lost.
+    virtual AnswerRoom BeginAnswer(int screenRoom, int /*answerLimit*/) { return {screenRoom}; }
 
     virtual CursorShape GetCursorShape() = 0;
     virtual void SetCursorShape(CursorShape shape) = 0;

@@ -79,8 +79,9 @@ ShortText ReadPattern(Console& console, const ColorRoles& colors, int width, Rea
     NormalColors(console, colors);
     console.WriteLine("to return)");
 
-    const ShortText answer = AskAnswer(console, programStartTime,
-                                       {.prompt = "? ", .recall = patternRecall, .width = width});
+    const ShortText answer =
+        AskAnswer(console, programStartTime,
+                  {.prompt = "? ", .recall = patternRecall, .width = width, .limit = PathLimit});
     if (!answer.empty() && answer != "0") patternRecall = answer;
 
     // The letters keep their case: the directory part is a Linux path, where

@@ -1,6 +1,7 @@
 // The line editor behind every prompt.
 #include "console/line_editor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -18,28 +19,41 @@ struct EditLine {
     int width;
     int startColumn;
     int cursorColumn;
+    AnswerRoom room;
     bool insertMode = true;
+    bool overflowed = false;  // more was typed than the answer may hold
+    int drawn = 0;            // the longest text shown since the line was cleared
     ShortText lastEdit{};
     CursorShape entryShape;
 
-    int Room() const { return width - startColumn + 1; }
     int Length() const { return static_cast<int>(text.size()); }
     CursorShape InsertShape() const { return {3, entryShape.end}; }
 
+    void Show() {
+        console.Write(text);
+        drawn = std::max(drawn, Length());
+    }
     void ClearLine() {
         console.MoveToColumn(1);
-        console.Write(std::string(static_cast<std::size_t>(width), ' '));
+        const int columns = std::max(width, startColumn - 1 + drawn);
+        console.Write(std::string(static_cast<std::size_t>(columns), ' '));
         console.MoveToColumn(1);
         console.Write(prompt);
+        drawn = 0;
     }
     void Redraw() {
         ClearLine();
-        console.Write(text);
+        Show();
     }
 
     void TypeCharacter(char c) {
-        if (Length() > width - startColumn) {
-            Beep(console);  // a full text refuses even an overwrite
+        if (Length() >= room.characters) {
+            // A piped line is taken whole or refused whole, never cut.
+            if (room.refuseLonger) {
+                overflowed = true;
+            } else {
+                Beep(console);  // a full text refuses even an overwrite
+            }
             return;
         }
         const auto index = static_cast<std::size_t>(cursorColumn - startColumn);
@@ -54,7 +68,7 @@ struct EditLine {
         lastEdit = text;
         // The text did not get shorter, so nothing after it needs clearing.
         console.MoveToColumn(startColumn);
-        console.Write(text);
+        Show();
     }
 
     void BackSpace() {
@@ -88,8 +102,8 @@ struct EditLine {
             return;
         }
         ClearLine();
-        text = recall.substr(0, static_cast<std::size_t>(Room()));
-        console.Write(text);
+        text = recall.substr(0, static_cast<std::size_t>(room.characters));
+        Show();
         cursorColumn = startColumn + Length();
     }
 
@@ -105,7 +119,10 @@ struct EditLine {
                 if (cursorColumn > startColumn) --cursorColumn;
                 break;
             case Scan::Right:
-                if (cursorColumn < width && cursorColumn < startColumn + Length()) ++cursorColumn;
+                if (cursorColumn < startColumn + room.characters - 1 &&
+                    cursorColumn < startColumn + Length()) {
+                    ++cursorColumn;
+                }
                 break;
             case Scan::End:
                 cursorColumn = startColumn + Length();
@@ -128,7 +145,7 @@ struct EditLine {
         switch (key) {
             case Key::Enter:
                 console.WriteLineEnd();
-                result = {text, LineEnding::Entered};
+                result = {text, overflowed ? LineEnding::TooLong : LineEnding::Entered};
                 console.SetCursorShape(entryShape);
                 return false;
             case Key::CtrlC:
@@ -165,8 +182,9 @@ EditedLine LengthFailure(Console& console, std::string_view reason) {
 }
 
 EditedLine RunEditor(Console& console, const ShortText& prompt, const ShortText& recall,
-                     const ShortText& defaultText, int width) {
+                     const ShortText& defaultText, int width, int limit) {
     const int startColumn = static_cast<int>(prompt.size()) + 1;
+    console.MoveToColumn(1);
     EditLine line{.console = console,
                   .prompt = prompt,
                   .recall = recall,
@@ -174,12 +192,12 @@ EditedLine RunEditor(Console& console, const ShortText& prompt, const ShortText&
                   .width = width,
                   .startColumn = startColumn,
                   .cursorColumn = startColumn,
+                  .room = console.BeginAnswer(width - startColumn + 1, limit),
                   .entryShape = console.GetCursorShape()};
     console.SetCursorShape(line.InsertShape());
 
-    console.MoveToColumn(1);
     console.Write(prompt);
-    console.Write(line.text);
+    line.Show();
     // The cursor stands on the first character of a default, ready to accept it.
     console.MoveToColumn(startColumn);
     console.WaitForKey();
@@ -193,19 +211,23 @@ EditedLine RunEditor(Console& console, const ShortText& prompt, const ShortText&
 
 }  // namespace
 
-EditedLine ReadEditedLine(Console& console, const ShortText& prompt, const ShortText& recall,
-                          const ShortText& defaultText, int width) {
-    if (static_cast<int>(prompt.size() + 1 + defaultText.size()) > width) {
-        return LengthFailure(console, "Prompt + default too long");
-    }
-    return RunEditor(console, prompt, recall, defaultText, width);
+bool DefaultFits(const ShortText& prompt, const ShortText& defaultText, int width) {
+    return static_cast<int>(prompt.size() + 1 + defaultText.size()) <= width;
 }
 
 EditedLine ReadEditedLine(Console& console, const ShortText& prompt, const ShortText& recall,
-                          int width) {
+                          const ShortText& defaultText, int width, int limit) {
+    if (!DefaultFits(prompt, defaultText, width)) {
+        return LengthFailure(console, "Prompt + default too long");
+    }
+    return RunEditor(console, prompt, recall, defaultText, width, limit);
+}
+
+EditedLine ReadEditedLine(Console& console, const ShortText& prompt, const ShortText& recall,
+                          int width, int limit) {
     if (static_cast<int>(prompt.size() + 1) > width)
         return LengthFailure(console, "Prompt too long");
-    return RunEditor(console, prompt, recall, ShortText{}, width);
+    return RunEditor(console, prompt, recall, ShortText{}, width, limit);
 }
 
 }  // namespace pv

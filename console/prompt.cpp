@@ -26,20 +26,28 @@ bool ConfirmAbort(Console& console, Real programStartTime) {
 
 std::optional<ShortText> ReadAnswer(Console& console, Real programStartTime,
                                     const PromptLine& line) {
-    const EditedLine edited =
-        line.defaultText
-            ? ReadEditedLine(console, line.prompt, line.recall, *line.defaultText, line.width)
-            : ReadEditedLine(console, line.prompt, line.recall, line.width);
-    switch (edited.ending) {
-        case LineEnding::Entered:
-            return edited.text;
-        case LineEnding::CtrlC:
-            if (ConfirmAbort(console, programStartTime)) throw RunEnded{};
-            return std::nullopt;
-        case LineEnding::OutOfRange:
-            break;
+    for (;;) {
+        const EditedLine edited =
+            line.defaultText
+                ? ReadEditedLine(console, line.prompt, line.recall, *line.defaultText, line.width,
+                                 line.limit)
+                : ReadEditedLine(console, line.prompt, line.recall, line.width, line.limit);
+        switch (edited.ending) {
+            case LineEnding::Entered:
+                return edited.text;
+            case LineEnding::CtrlC:
+                if (ConfirmAbort(console, programStartTime)) throw RunEnded{};
+                return std::nullopt;
+            case LineEnding::TooLong:
+                // Taking a part of the line would act on what was not typed.
+                Beep(console);
+                console.WriteLine("ANSWER REFUSED: OVER " + IntText(line.limit) + " CHARACTERS");
+                continue;
+            case LineEnding::OutOfRange:
+                break;
+        }
+        throw RunEnded{};
     }
-    throw RunEnded{};
 }
 
 ShortText AskAnswer(Console& console, Real programStartTime, const PromptLine& line) {

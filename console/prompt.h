@@ -19,6 +19,8 @@ struct PromptLine {
     ShortText recall{};
     std::optional<ShortText> defaultText{};  // none: the editor's form without a default
     int width = PromptWidth;
+    // The most the answer may hold where no screen row limits it (a piped line).
+    int limit = static_cast<int>(ShortTextLimit);
 };
 
 // "You requested program abort": TAB confirms, and the closing lines are
@@ -26,8 +28,9 @@ struct PromptLine {
 bool ConfirmAbort(Console& console, Real programStartTime);
 
 // One answer. A Ctrl-C goes through the confirmation: after a cancel there is
-// no answer. A confirmed abort, or a prompt that does not fit, ends the run
-// (RunEnded is thrown to the driver).
+// no answer. A piped line longer than the limit is refused with a message
+// that names the limit, and the prompt asked again. A confirmed abort, or a
+// prompt that does not fit, ends the run (RunEnded is thrown to the driver).
 std::optional<ShortText> ReadAnswer(Console& console, Real programStartTime,
                                     const PromptLine& line);
 // Asks until an answer comes: a cancelled Ctrl-C asks again.

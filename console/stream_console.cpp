@@ -122,8 +122,13 @@ void StreamConsole::SetWindow(int left, int top, int right, int bottom) {
 void StreamConsole::MoveToColumn(int column) {
     if (silent_) return;
     if (column < 1) column = 1;
-    if (column > width_ + 1) column = width_ + 1;
+    if (column > width_ + 1 && !longRow_) column = width_ + 1;
     column_ = column;
+}
+
+AnswerRoom StreamConsole::BeginAnswer(int screenRoom, int answerLimit) {
+    longRow_ = true;
+    return {std::max(screenRoom, answerLimit), true};
 }
 
 void StreamConsole::Write(std::string_view text) {
@@ -135,7 +140,8 @@ void StreamConsole::Write(std::string_view text) {
             text.remove_prefix(1);
             continue;
         }
-        const std::size_t room = static_cast<std::size_t>(width_ - column_ + 1);
+        const std::size_t room =
+            longRow_ ? text.size() : static_cast<std::size_t>(width_ - column_ + 1);
         const std::size_t run = std::min({text.find('\a'), text.size(), room});
         const std::size_t at = static_cast<std::size_t>(column_ - 1);
         if (line_.size() < at) line_.append(at - line_.size(), ' ');
@@ -143,7 +149,7 @@ void StreamConsole::Write(std::string_view text) {
         column_ += static_cast<int>(run);
         text.remove_prefix(run);
         // The screen moves to the next row by itself after the last column.
-        if (column_ > width_) WriteLineEnd();
+        if (column_ > width_ && !longRow_) WriteLineEnd();
     }
 }
 
@@ -154,6 +160,7 @@ void StreamConsole::WriteLineEnd() {
     line_.clear();
     emitted_ = 0;
     column_ = 1;
+    longRow_ = false;
 }
 
 void StreamConsole::EndRow() {
@@ -168,8 +175,16 @@ void StreamConsole::EmitRow(bool atLineEnd) {
         while (!rest.empty() && rest.back() == ' ')
             rest.remove_suffix(1);
     }
-    if (!rest.empty()) PutScreenText(out_, rest);
-    emitted_ += rest.size();
+    // An answer's row longer than the window goes out in rows of its width,
+    // as the screen would have wrapped it.
+    const auto width = static_cast<std::size_t>(width_);
+    while (!rest.empty()) {
+        if (emitted_ > 0 && emitted_ % width == 0) std::fputc('\n', out_);
+        const std::size_t run = std::min(rest.size(), width - emitted_ % width);
+        PutScreenText(out_, rest.substr(0, run));
+        rest.remove_prefix(run);
+        emitted_ += run;
+    }
 }
 
 void StreamConsole::BeforeRead() {

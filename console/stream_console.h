@@ -38,6 +38,7 @@ class StreamConsole : public Console {
     void WaitForKey() override;
     void FlushKeys() override {}
     bool ReadStandardLine(std::string& line) override;
+    AnswerRoom BeginAnswer(int screenRoom, int answerLimit) override;
     CursorShape GetCursorShape() override { return shape_; }
     void SetCursorShape(CursorShape shape) override { shape_ = shape; }
     void BreakCheckingOff() override {}
@@ -69,6 +70,7 @@ class StreamConsole : public Console {
     bool silent_ = false;      // the status line is not written on a stream
     std::string line_;         // the current row as the screen would hold it
     std::size_t emitted_ = 0;  // how much of line_ is already on standard output
+    bool longRow_ = false;     // an answer's row, which may run past the edge until it ends
     bool afterCarriageReturn_ = false;
     std::deque<int> keys_;
     std::deque<int> bytes_;

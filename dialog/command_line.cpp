@@ -9,7 +9,10 @@
 #include "common/exit_handler.h"
 #include "common/numbers.h"
 #include "console/console.h"
+#include "console/line_editor.h"
+#include "console/prompt.h"
 #include "console/screen.h"
+#include "dialog/file_choice.h"
 #include "dialog/questions.h"
 #include "dialog/run_settings.h"
 #include "format/equation_format.h"
@@ -103,6 +106,17 @@ void ReadColumnsPerRow(Console& console, RunSettings& run, const ShortText& valu
     run.ColumnsPerRowGiven = true;
 }
 
+// A preset name is offered after its prompt as the answer ready to accept, so
+// it must fit the prompt's row; found out at the start, not when it is asked.
+void CheckPresetName(Console& console, const RunSettings& run, char letter, const ShortText& value,
+                     const ShortText& prompt) {
+    if (DefaultFits(prompt, value, PromptWidth)) return;
+    const auto longest = static_cast<int>(PromptWidth - prompt.size() - 1);
+    ErrorStop(
+        console, run,
+        "/" + ShortText(1, letter) + " switch value over " + IntText(longest) + " characters");
+}
+
 }  // namespace
 
 bool ZeroCriterionInRange(Real criterion) {
@@ -193,8 +207,10 @@ void ReadCommandLine(Console& console, RunSettings& run, const std::vector<Short
         } else if (option == "/z") {
             if (!value.empty()) CheckZeroCriterion(console, run, value);
         } else if (option == "/i") {
+            if (!value.empty()) CheckPresetName(console, run, 'i', value, InputNamePrompt);
             if (!value.empty()) run.InputRecallName = value;
         } else if (option == "/o") {
+            if (!value.empty()) CheckPresetName(console, run, 'o', value, OutputNamePrompt);
             if (!value.empty()) run.OutputRecallName = value;
         } else if (option == "/c") {
             // Without a value the setting stays, like /z, /i and /o.

@@ -27,9 +27,10 @@ constexpr int DirectoryPauseEntries = 45;
 ShortText AskInputName(Console& console, RunSettings& run) {
     for (;;) {
         const std::optional<ShortText> read = ReadAnswer(console, run.ProgramStartTime,
-                                                         {.prompt = "INPUT FILE NAME? ",
+                                                         {.prompt = InputNamePrompt,
                                                           .recall = run.InputRecallName,
-                                                          .defaultText = run.InputDefaultName});
+                                                          .defaultText = run.InputDefaultName,
+                                                          .limit = PathLimit});
         run.InputDefaultName.clear();  // offered once
         if (!read) continue;
         const ShortText& answer = *read;
@@ -62,9 +63,10 @@ ShortText AskOutputName(Console& console, RunSettings& run) {
             run.OutputRecallName.empty() ? run.InputRecallName : run.OutputRecallName;
         // A cancelled abort gives the empty answer: the report goes to the screen.
         ShortText answer = ReadAnswer(console, run.ProgramStartTime,
-                                      {.prompt = "OUTPUT FILE NAME? ",
+                                      {.prompt = OutputNamePrompt,
                                        .recall = recall,
-                                       .defaultText = run.OutputDefaultName})
+                                       .defaultText = run.OutputDefaultName,
+                                       .limit = PathLimit})
                                .value_or(ShortText());
         run.OutputDefaultName.clear();
         if (answer == "?") {

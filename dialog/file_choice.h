@@ -6,6 +6,10 @@
 
 namespace pv {
 
+// The prompts of the two file names; a preset name is offered after them.
+inline constexpr const char* InputNamePrompt = "INPUT FILE NAME? ";
+inline constexpr const char* OutputNamePrompt = "OUTPUT FILE NAME? ";
+
 class Console;
 struct RunSettings;
 struct ReportSettings;

@@ -202,7 +202,6 @@ TEST(LineEditor, StreamTranscriptShowsPromptAndFinalAnswerOnOneLine) {
         {"FILE: ", "", "con", "\r", "con"},
         {"FILE: ", "", "con", "x\x1b[D\x1b[2~y\r", "ycon"},             // x, Left, Insert, y over x
         {"FILE: ", "", "con", std::string("\x1b") + "abc\b\b\r", "a"},  // Esc, abc, BackSpace twice
-        {Continue, TwentyFive, "", "\x1b[A\r", TwentyFive.substr(0, 20)},  // Up
     };
     for (const Case& c : cases) {
         ShortText result;
@@ -210,6 +209,45 @@ TEST(LineEditor, StreamTranscriptShowsPromptAndFinalAnswerOnOneLine) {
         EXPECT_EQ(result, c.result) << c.keys;
         EXPECT_EQ(text, c.prompt + c.result + "\n") << c.keys;
     }
+}
+
+// A piped line longer than the prompt's room is taken whole up to the
+// answer's limit (the row wrapped where the screen would wrap it), and a
+// longer one is refused whole: nothing is cut without a word.
+TEST(LineEditor, StreamTakesTheWholeLineUpToTheLimitAndRefusesALongerOne) {
+    ShortText result;
+    for (const std::string row : {"C1: X1 + X2 + X3 + X4 + X5 < 10000",  // one past the room
+                                  "C1: X1 + X2 + X3 + X4 + X5 + X6 + X7 + X8 < 10000"}) {
+        const std::string shown = "CON01>" + row;
+        EXPECT_EQ(EditOnStreams("CON01>", "", "", row + "\r", result),
+                  shown.size() <= 40 ? shown + "\n"
+                                     : shown.substr(0, 40) + "\n" + shown.substr(40) + "\n");
+        EXPECT_EQ(result, row);
+    }
+
+    EXPECT_EQ(
+        EditOnStreams(Continue, TwentyFive, "", "\x1b[A" + std::string(20, 'z') + "\r", result),
+        Continue + TwentyFive.substr(0, 21) + "\n" + TwentyFive.substr(21) + std::string(20, 'z') +
+            "\n");
+    EXPECT_EQ(result, TwentyFive + std::string(20, 'z'));  // Up recalls all of it
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string keys = std::string(300, 'x') + "\rok\r";
+    ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(fds[1]);
+    std::FILE* out = std::tmpfile();
+    {
+        StreamConsole console(fds[0], out);
+        EditedLine line = ReadEditedLine(console, "? ", "", "", 39, 255);
+        EXPECT_EQ(line.ending, LineEnding::TooLong);
+        EXPECT_EQ(line.text, std::string(255, 'x'));
+        line = ReadEditedLine(console, "? ", "", "", 39, 255);
+        EXPECT_EQ(line.ending, LineEnding::Entered);
+        EXPECT_EQ(line.text, "ok");
+    }
+    std::fclose(out);
+    close(fds[0]);
 }
 
 TEST(LineEditor, PromptAndDefaultWiderThanTheWidthAreRefusedWithTheDesignedLines) {

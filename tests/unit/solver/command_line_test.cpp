@@ -84,6 +84,10 @@ TEST(ReadCommandLine, ValuesOfTheOtherSwitches) {
     EXPECT_DOUBLE_EQ(Read({"/z0.001"}).ZeroCriterion, 1E-3);
     EXPECT_DOUBLE_EQ(Read({"/z0.00000000005"}).ZeroCriterion, 5E-11);
     // Switches without a value change nothing.
+    // The longest presets that fit their prompts.
+    const RunSettings longest = Read({"/iabcdefghijklmnopqrstu", "/oabcdefghijklmnopqrst"});
+    EXPECT_EQ(longest.InputRecallName, "abcdefghijklmnopqrstu");
+    EXPECT_EQ(longest.OutputRecallName, "abcdefghijklmnopqrst");
     const RunSettings bare = Read({"/z", "/i", "/o", "/c"});
     EXPECT_EQ(bare.ZeroCriterion, 5E-6);
     EXPECT_EQ(bare.ColumnsPerRow, 3);
@@ -133,6 +137,9 @@ TEST(ReadCommandLineDeathTest, RefusalsEndWithCodeZero) {
         {{"/c0"}, "/c switch value out of range \\[1..15\\]"},
         {{"/c16"}, "/c switch value out of range \\[1..15\\]"},
         {{"/cx"}, "Illegal value x of the /c switch"},
+        // A preset that cannot stand after its prompt is refused at the start.
+        {{"/o/home/lecturer/alias/outputs.lis"}, "\n/o switch value over 20 characters\n"},
+        {{"/iabcdefghijklmnopqrstuv"}, "\n/i switch value over 21 characters\n"},
         {{"/z1E-5"}, "INVALID ZER0-PARAMETER VALUE\n1E-5\n"},
         {{"/z0.01"},
          "The zero criterion must be 0.0\nor between 0.00000000005 and 0.001\n\n"

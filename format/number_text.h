@@ -37,4 +37,14 @@ std::string NumberText(const MpsNumber& number);
 // Digits before the point in the written text.
 int IntegerDigits(const MpsNumber& number);
 
+inline bool IsZero(const MpsNumber& number) {
+    return number.zero;
+}
+inline bool IsNegative(const MpsNumber& number) {
+    return number.negative;
+}
+inline bool IsUnit(const MpsNumber& number) {
+    return number.unit;
+}
+
 }  // namespace pv

@@ -32,6 +32,7 @@ Breach InternalBreach(std::string_view message) {
 bool Cut(std::string_view row, std::size_t from, std::size_t to, std::string_view& part,
          Breach& breach) {
     if (from >= to || to > row.size()) {
+        // The designed text names the routine by its old name.
         breach = InternalBreach("Program error in OSARVIFN");
         return false;
     }

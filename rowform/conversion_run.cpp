@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/exit_handler.h"
 #include "common/long_options.h"
 #include "common/short_text.h"
 #include "common/text_files.h"
+#include "rowform/common_mps_conversion.h"
+#include "rowform/common_mps_reader.h"
 #include "rowform/equation_writer.h"
 #include "rowform/mps_reader.h"
 #include "rowform/solver_troubles.h"
@@ -46,6 +49,11 @@ int ReportRefusedLine(const ConversionOptions& options, const MpsReadOutcome& ou
     std::fprintf(stderr, "%s\n", Shown(outcome.line).c_str());
     return ConversionExit::MpsError;
 }
+
+int ReportOutcome(const ConversionOptions& options, const MpsReadOutcome& outcome);
+template <class Store>
+int WriteConverted(const ConversionOptions& options, const Store& store,
+                   const std::vector<std::string>& notes);
 
 }  // namespace
 
@@ -87,16 +95,45 @@ int RunConversion(const ConversionOptions& options) {
         return ConversionExit::InputOutput;
     }
 
+    if (options.commonMps) {
+        auto store = std::make_unique<ExactMpsStore>();
+        ClearMpsStore(*store);
+        const auto model = std::make_unique<CommonMpsModel>();
+        const MpsReadOutcome outcome = ReadCommonMpsText(input, *store, *model);
+        input.Close();
+        if (const int refused = ReportOutcome(options, outcome); refused >= 0) return refused;
+        return WriteConverted(options, *store,
+                              ConvertCommonMps(*store, *model, options.zeroesIncluded));
+    }
     auto store = std::make_unique<MpsStore>();
     ClearMpsStore(*store);
     const MpsReadOutcome outcome = ReadMpsText(input, *store);
     input.Close();
+    if (const int refused = ReportOutcome(options, outcome); refused >= 0) return refused;
+    return WriteConverted(options, *store, {});
+}
+
+namespace {
+
+int ReportOutcome(const ConversionOptions& options, const MpsReadOutcome& outcome) {
+    const std::string& inputPath = options.inputPath;
     if (outcome.readError != 0) {
         Report(inputPath, RunTimeMessage(outcome.readError));
         return ConversionExit::InputOutput;
     }
     if (outcome.result != MpsLineResult::EndOfData) return ReportRefusedLine(options, outcome);
-    for (const std::string& warning : SolverTroubles(*store, options.zeroesIncluded))
+    return -1;
+}
+
+template <class Store>
+int WriteConverted(const ConversionOptions& options, const Store& store,
+                   const std::vector<std::string>& notes) {
+    const std::string& inputPath = options.inputPath;
+    const std::string& outputPath = options.outputPath;
+    const bool toFile = !outputPath.empty();
+    for (const std::string& note : notes)
+        Report(inputPath, note);
+    for (const std::string& warning : SolverTroubles(store, options.zeroesIncluded))
         Report(inputPath, warning);
 
     TextWriter output;
@@ -107,7 +144,7 @@ int RunConversion(const ConversionOptions& options) {
         return ConversionExit::InputOutput;
     }
     // The text as an equation file holds it, whatever the terminal's width.
-    WriteEquationText(*store, options.zeroesIncluded, false, [&output](std::string_view line) {
+    WriteEquationText(store, options.zeroesIncluded, false, [&output](std::string_view line) {
         output.Write(line);
         output.WriteLineEnd();
     });
@@ -117,5 +154,7 @@ int RunConversion(const ConversionOptions& options) {
     }
     return ConversionExit::Converted;
 }
+
+}  // namespace
 
 }  // namespace pv

@@ -15,6 +15,8 @@
 #include "console/clock_lines.h"
 #include "console/console.h"
 #include "console/file_name_check.h"
+#include "rowform/common_mps_conversion.h"
+#include "rowform/common_mps_reader.h"
 #include "rowform/equation_writer.h"
 #include "rowform/mps_reader.h"
 #include "rowform/solver_troubles.h"
@@ -27,7 +29,9 @@ constexpr const char* ProgramName = "ROWFORM";
 // Stands where the run-time library names itself before an error number.
 constexpr const char* RunTimeName = "C++20";
 
-constexpr std::array<const char*, 15> NarrowHelp = {
+constexpr const char* CommonMpsSwitch = "[/m(ps as other tools write it)]";
+
+constexpr std::array<const char*, 19> NarrowHelp = {
     "The linear programming and linear goal",
     "programming solver pivoteer.exe uses",
     "the \"as is\" equation format for input",
@@ -43,9 +47,13 @@ constexpr std::array<const char*, 15> NarrowHelp = {
     "format understood by pivoteer.exe.",
     "See ROWFORM.INF and DEMO.MPS for more",
     "information.",
+    "With /m ROWFORM reads mps files as",
+    "other tools write them: two entries on",
+    "a line, exponents, RANGES, BOUNDS,",
+    "OBJSENSE and long names.",
 };
 
-constexpr std::array<const char*, 7> WideHelp = {
+constexpr std::array<const char*, 9> WideHelp = {
     "The linear programming and linear goal programming solver pivoteer.exe uses",
     "the \"as is\" equation format for input (see pivoteer.lis for the details). The",
     "most important advantage of the equation format is that it is very easy to",
@@ -53,6 +61,8 @@ constexpr std::array<const char*, 7> WideHelp = {
     "input called the mps format. ROWFORM converts mps formatted linear",
     "programming (and linear goal programming) input into the equation format",
     "understood by pivoteer.exe. See ROWFORM.INF and DEMO.MPS for more information.",
+    "With /m ROWFORM reads mps files as other tools write them: two entries on a",
+    "line, exponents, RANGES, BOUNDS, OBJSENSE and long names.",
 };
 
 ShortText AuthorshipNotice() {
@@ -98,8 +108,8 @@ void WriteConsoleLine(Console& console, std::string_view line) {
     console.WriteLineEnd();
 }
 
-void WarnOnStandardError(const MpsStore& store, bool zeroesIncluded) {
-    for (const std::string& line : SolverTroubles(store, zeroesIncluded)) {
+void WarnOnStandardError(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
         std::fputs(line.c_str(), stderr);
         std::fputc('\n', stderr);
     }
@@ -126,10 +136,12 @@ void ShowUsage(Console& console, bool narrowScreen) {
     if (narrowScreen) {
         console.WriteLine("Usage: " + program + " MpsInputFileName");
         console.WriteLine("[EquOutputFileName] [/z(eroes included)]");
+        console.WriteLine(CommonMpsSwitch);
         console.WriteLine("or: " + program + " ?");
     } else {
         console.WriteLine("Usage: " + program +
                           " MpsInputFileName [EquOutputFileName] [/z(eroes included)]");
+        console.WriteLine(ShortText(8 + program.size(), ' ') + CommonMpsSwitch);
         console.WriteLine("   or: " + program + " ?");
     }
 }
@@ -175,8 +187,9 @@ bool IsSwitch(const ShortText& parameter) {
 }
 
 void ParseSwitches(Console& console, const std::vector<ShortText>& parameters, bool narrowScreen,
-                   bool& zeroesIncluded) {
+                   bool& zeroesIncluded, bool& commonMps) {
     zeroesIncluded = false;
+    commonMps = false;
     if (parameters.size() == 1 && parameters[0] == "?") {
         ShowHelp(console, narrowScreen);
         EndProgram(0);
@@ -186,6 +199,8 @@ void ParseSwitches(Console& console, const std::vector<ShortText>& parameters, b
         const ShortText lower = LowerCaseText(parameter);
         if (lower == "/z") {
             zeroesIncluded = true;
+        } else if (lower == "/m") {
+            commonMps = true;
         } else if (lower == "/h") {
             ShowHelp(console, narrowScreen);
             EndProgram(0);
@@ -349,42 +364,38 @@ bool TextGoesToConsole(const std::vector<ShortText>& parameters) {
     return !input.empty() && UpperCaseText(output) == "CON";
 }
 
-void RunConverter(Console& console, Console& text, const std::vector<ShortText>& parameters,
-                  Real programStartTime) {
-    ConverterRun run;
-    run.programStartTime = programStartTime;
-    run.narrowScreen = StandardOutputColumns() == 40;
-    ParseSwitches(console, parameters, run.narrowScreen, run.zeroesIncluded);
-    TakeFileNames(parameters, run.mpsInputFileName, run.equOutputFileName);
-    console.WriteLineEnd();
-    ShowBanner(console, run.narrowScreen, ConverterTitle, ConverterVersion, ConverterDate);
-    console.WriteLineEnd();
-    CheckMpsInput(console, run.narrowScreen, run.mpsInputFileName);
-    CheckEquOutput(console, run.mpsInputFileName, run.equOutputFileName, run.outputIsFile);
-    console.Flush();
+namespace {
 
-    TextReader input;
-    if (const int code = input.Open(run.mpsInputFileName); code != 0) {
-        RunTimeFailure(static_cast<uint16_t>(code));
-    }
-    std::unique_ptr<MpsStore> store = AllocateMpsStore(console);
-    if (store == nullptr) EndProgram(0);
-    ClearMpsStore(*store);
-    if (const MpsReadEnding ending = ReadMpsFile(console, input, run.mpsInputFileName, *store);
-        ending != MpsReadEnding::ProblemRead) {
-        input.Close();
-        ReleaseMpsStore(store);
-        EndProgram(ending == MpsReadEnding::ProgramFails ? 1 : 0);
-    }
+// The consoles of a run: its own lines, and the equation text when it goes
+// to the console.
+struct RunConsoles {
+    Console& console;
+    Console& text;
+};
+
+// Ends the run when the reading did not get the whole problem.
+template <class Store>
+void EndUnlessRead(MpsReadEnding ending, TextReader& input, std::unique_ptr<Store>& store) {
+    if (ending == MpsReadEnding::ProblemRead) return;
     input.Close();
+    ReleaseMpsStore(store);
+    EndProgram(ending == MpsReadEnding::ProgramFails ? 1 : 0);
+}
 
+// The read problem out as equation text, then the closing lines.
+template <class Store>
+[[noreturn]] void WriteConverted(RunConsoles consoles, const ConverterRun& run,
+                                 std::unique_ptr<Store>& store, std::vector<std::string> notes) {
+    Console& console = consoles.console;
     TextWriter output;
     if (OpenEquOutput(console, output, run.equOutputFileName, run.outputIsFile)) {
         ReleaseMpsStore(store);
         Beep(console);
         EndProgram(0);
     }
-    WarnOnStandardError(*store, run.zeroesIncluded);
+    for (std::string& line : SolverTroubles(*store, run.zeroesIncluded))
+        notes.push_back(std::move(line));
+    WarnOnStandardError(notes);
     if (run.outputIsFile) {
         WriteEquationText(*store, run.zeroesIncluded, run.narrowScreen,
                           [&output](std::string_view line) {
@@ -397,6 +408,7 @@ void RunConverter(Console& console, Console& text, const std::vector<ShortText>&
         }
         CloseReported(console, output, run.equOutputFileName);
     } else {
+        Console& text = consoles.text;
         WriteEquationText(*store, run.zeroesIncluded, run.narrowScreen,
                           [&text](std::string_view line) { WriteConsoleLine(text, line); });
         text.Flush();
@@ -405,6 +417,52 @@ void RunConverter(Console& console, Console& text, const std::vector<ShortText>&
     ShowReady(console, run.equOutputFileName, run.outputIsFile);
     WriteClosingLines(console, run.narrowScreen, run.programStartTime);
     EndProgram(0);
+}
+
+// The designed subset.
+[[noreturn]] void ConvertSubset(RunConsoles consoles, const ConverterRun& run, TextReader& input) {
+    std::unique_ptr<MpsStore> store = AllocateMpsStore(consoles.console);
+    if (store == nullptr) EndProgram(0);
+    ClearMpsStore(*store);
+    EndUnlessRead(ReadMpsFile(consoles.console, input, run.mpsInputFileName, *store), input, store);
+    input.Close();
+    WriteConverted(consoles, run, store, {});
+}
+
+// /m: MPS as other tools write it.
+[[noreturn]] void ConvertCommon(RunConsoles consoles, const ConverterRun& run, TextReader& input) {
+    std::unique_ptr<ExactMpsStore> store = AllocateExactMpsStore(consoles.console);
+    if (store == nullptr) EndProgram(0);
+    ClearMpsStore(*store);
+    const auto model = std::make_unique<CommonMpsModel>();
+    const MpsReadOutcome outcome = ReadCommonMpsText(input, *store, *model);
+    EndUnlessRead(ReportMpsOutcome(consoles.console, run.mpsInputFileName, outcome), input, store);
+    input.Close();
+    WriteConverted(consoles, run, store, ConvertCommonMps(*store, *model, run.zeroesIncluded));
+}
+
+}  // namespace
+
+void RunConverter(Console& console, Console& text, const std::vector<ShortText>& parameters,
+                  Real programStartTime) {
+    ConverterRun run;
+    run.programStartTime = programStartTime;
+    run.narrowScreen = StandardOutputColumns() == 40;
+    ParseSwitches(console, parameters, run.narrowScreen, run.zeroesIncluded, run.commonMps);
+    TakeFileNames(parameters, run.mpsInputFileName, run.equOutputFileName);
+    console.WriteLineEnd();
+    ShowBanner(console, run.narrowScreen, ConverterTitle, ConverterVersion, ConverterDate);
+    console.WriteLineEnd();
+    CheckMpsInput(console, run.narrowScreen, run.mpsInputFileName);
+    CheckEquOutput(console, run.mpsInputFileName, run.equOutputFileName, run.outputIsFile);
+    console.Flush();
+
+    TextReader input;
+    if (const int code = input.Open(run.mpsInputFileName); code != 0) {
+        RunTimeFailure(static_cast<uint16_t>(code));
+    }
+    if (run.commonMps) ConvertCommon({console, text}, run, input);
+    ConvertSubset({console, text}, run, input);
 }
 
 }  // namespace pv

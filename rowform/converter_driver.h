@@ -22,6 +22,7 @@ struct ConverterRun {
     ShortText mpsInputFileName;
     ShortText equOutputFileName = "con";
     bool zeroesIncluded = false;
+    bool commonMps = false;  // /m: MPS as other tools write it
     bool narrowScreen = false;
     bool outputIsFile = false;
     Real programStartTime = 0;
@@ -34,9 +35,10 @@ void ShowHelp(Console& console, bool narrowScreen);
 
 // A parameter that begins with "/" and holds no second "/"; an absolute path is a name.
 bool IsSwitch(const ShortText& parameter);
-// Sets zeroesIncluded; the help page, /s and invalid switches end the program.
+// Sets zeroesIncluded (/z) and commonMps (/m); the help page, /s and invalid
+// switches end the program.
 void ParseSwitches(Console& console, const std::vector<ShortText>& parameters, bool narrowScreen,
-                   bool& zeroesIncluded);
+                   bool& zeroesIncluded, bool& commonMps);
 void TakeFileNames(const std::vector<ShortText>& parameters, ShortText& inputName,
                    ShortText& outputName);
 

@@ -63,18 +63,24 @@ class RowLines {
     int termsOnLine_ = 0;
 };
 
+template <class Number>
 struct RowText {
     std::string_view name;
-    const std::array<MpsNumber, MpsMaxColumns>* coefs;
-    bool abbreviateUnits;   // constraint rows write X1 and -X1 for 1 and -1
-    std::string_view tail;  // relation and right-hand side, or nothing
+    const std::array<Number, MpsMaxColumns>* coefs;
+    const std::bitset<MpsMaxColumns>* zeroTerms;  // shown although 0
+    bool abbreviateUnits;                         // constraint rows write X1 and -X1 for 1 and -1
+    std::string_view tail;                        // relation and right-hand side, or nothing
 };
 
-void WriteRow(const MpsStore& store, const RowText& row, bool zeroesIncluded, int termsPerLine,
+template <class Store, class Number>
+void WriteRow(const Store& store, const RowText<Number>& row, bool zeroesIncluded, int termsPerLine,
               RowLines& lines, std::string& term) {
     lines.Start(row.name);
     const auto& coefs = *row.coefs;
-    const auto written = [&](int k) { return zeroesIncluded || !coefs[k].zero; };
+    const auto written = [&](int k) {
+        return zeroesIncluded || !IsZero(coefs[k]) ||
+               (row.zeroTerms != nullptr && (*row.zeroTerms)[k]);
+    };
     int next = 0;
     while (next < store.columnCount && !written(next))
         ++next;
@@ -86,11 +92,11 @@ void WriteRow(const MpsStore& store, const RowText& row, bool zeroesIncluded, in
             ++next;
         const bool last = next == store.columnCount;
 
-        const MpsNumber& coef = coefs[k];
+        const Number& coef = coefs[k];
         term.clear();
-        if (j > 0) term.append(coef.negative ? " " : " +");
-        if (row.abbreviateUnits && !zeroesIncluded && coef.unit) {
-            if (coef.negative) term.push_back('-');
+        if (j > 0) term.append(IsNegative(coef) ? " " : " +");
+        if (row.abbreviateUnits && !zeroesIncluded && IsUnit(coef)) {
+            if (IsNegative(coef)) term.push_back('-');
         } else {
             AppendNumberText(term, coef);
         }
@@ -124,7 +130,8 @@ int TermsPerLine(bool narrowScreen) {
     return narrowScreen ? 3 : 5;
 }
 
-void WriteEquationText(const MpsStore& store, bool zeroesIncluded, bool narrowScreen,
+template <class Store>
+void WriteEquationText(const Store& store, bool zeroesIncluded, bool narrowScreen,
                        const LineSink& sink) {
     const int termsPerLine = TermsPerLine(narrowScreen);
     std::string line, term, tail;
@@ -139,19 +146,30 @@ void WriteEquationText(const MpsStore& store, bool zeroesIncluded, bool narrowSc
         if (line.size() > MaxLineLength) line.resize(MaxLineLength);
         sink(line);
     }
+    for (const ShortText& comment : store.commentLines)
+        sink(comment);
     for (int i = 0; i < store.constraintCount; ++i) {
         const char type = store.rowTypes[i];
         tail.assign(type == 'L' ? " < " : type == 'G' ? " > " : " = ");
         AppendNumberText(tail, store.rhs[i]);
-        WriteRow(store, {store.constraintNames[i], &store.constraintCoefs[i], true, tail},
-                 zeroesIncluded, termsPerLine, lines, term);
+        WriteRow(
+            store,
+            RowText<typename Store::NumberType>{store.constraintNames[i], &store.constraintCoefs[i],
+                                                &store.zeroTerms[i], true, std::string_view(tail)},
+            zeroesIncluded, termsPerLine, lines, term);
     }
     sink(EndWord);
     for (int l = 0; l < store.objectiveCount; ++l) {
-        WriteRow(store, {store.objectiveNames[l], &store.objectiveCoefs[l], false, {}},
+        WriteRow(store,
+                 RowText<typename Store::NumberType>{
+                     store.objectiveNames[l], &store.objectiveCoefs[l],
+                     &store.objectiveZeroTerms[l], false, std::string_view()},
                  zeroesIncluded, termsPerLine, lines, term);
     }
     sink(EndWord);
 }
+
+template void WriteEquationText(const MpsStore&, bool, bool, const LineSink&);
+template void WriteEquationText(const ExactMpsStore&, bool, bool, const LineSink&);
 
 }  // namespace pv

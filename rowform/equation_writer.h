@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "format/equation_format.h"
-#include "rowform/mps_reader.h"
+#include "rowform/mps_store.h"
 
 namespace pv {
 
@@ -16,7 +16,9 @@ using LineSink = std::function<void(std::string_view line)>;
 // Terms on one line before a row is continued: 5, or 3 on a 40-column console.
 int TermsPerLine(bool narrowScreen);
 
-void WriteEquationText(const MpsStore& store, bool zeroesIncluded, bool narrowScreen,
+// For MpsStore and ExactMpsStore: the title, the comment lines, the rows.
+template <class Store>
+void WriteEquationText(const Store& store, bool zeroesIncluded, bool narrowScreen,
                        const LineSink& sink);
 
 }  // namespace pv

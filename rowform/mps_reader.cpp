@@ -14,18 +14,12 @@ namespace {
 
 constexpr unsigned char EndMark = 255;
 
-bool IsSeparator(char c) {
-    return c == ' ' || c == ',' || c == '\t';
+bool IsSeparator(char c, Separators separators) {
+    return c == ' ' || c == '\t' || (c == ',' && separators == Separators::BlanksCommasTabs);
 }
 
 char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool IsKeyword(std::string_view field, std::string_view keyword) {
-    return field.size() == keyword.size() &&
-           std::equal(field.begin(), field.end(), keyword.begin(),
-                      [](char a, char b) { return Upper(a) == b; });
 }
 
 // Names are unique within a kind, so looking first where the last line's name
@@ -119,35 +113,33 @@ MpsLineResult TakeRhsLine(MpsStore& store, MpsReadState& state, const MpsFields&
 
 }  // namespace
 
-std::unique_ptr<MpsStore> AllocateMpsStore(Console& console) {
-    const int64_t requirement = static_cast<int64_t>(MpsHeapReserve + sizeof(MpsStore));
+namespace {
+
+template <class Store>
+std::unique_ptr<Store> AllocateStore(Console& console) {
+    const int64_t requirement = static_cast<int64_t>(MpsHeapReserve + sizeof(Store));
     if (requirement >= AvailableMemory()) {
         Beep(console);
         console.WriteLine("OUT OF MEMORY");
         return nullptr;
     }
-    auto store = std::make_unique<MpsStore>();
+    auto store = std::make_unique<Store>();
     // Room for the longest name up front: reading allocates nothing.
     store->problemName.reserve(ShortTextLimit);
     return store;
 }
 
-void ClearMpsStore(MpsStore& store) {
-    store.constraintCount = 0;
-    store.objectiveCount = 0;
-    store.columnCount = 0;
-    for (auto& row : store.constraintCoefs)
-        row.fill(MpsNumber{});
-    for (auto& row : store.objectiveCoefs)
-        row.fill(MpsNumber{});
-    store.rhs.fill(MpsNumber{});
+}  // namespace
+
+std::unique_ptr<MpsStore> AllocateMpsStore(Console& console) {
+    return AllocateStore<MpsStore>(console);
 }
 
-void ReleaseMpsStore(std::unique_ptr<MpsStore>& store) {
-    store.reset();
+std::unique_ptr<ExactMpsStore> AllocateExactMpsStore(Console& console) {
+    return AllocateStore<ExactMpsStore>(console);
 }
 
-bool SplitFields(std::string_view line, int maxCount, MpsFields& fields) {
+bool SplitFields(std::string_view line, int maxCount, MpsFields& fields, Separators separators) {
     fields.count = 0;
     fields.passedEnd = false;
     if (line.size() > MaxSplitLength) return false;
@@ -157,11 +149,11 @@ bool SplitFields(std::string_view line, int maxCount, MpsFields& fields) {
     std::size_t position = 0;
     for (;;) {
         if (fields.count == maxCount) return false;
-        while (position < line.size() && IsSeparator(line[position]))
+        while (position < line.size() && IsSeparator(line[position], separators))
             ++position;
         if (position == line.size()) return true;
         const std::size_t start = position;
-        while (position < line.size() && !IsSeparator(line[position]))
+        while (position < line.size() && !IsSeparator(line[position], separators))
             ++position;
         fields.field[fields.count++] = line.substr(start, position - start);
         if (position == line.size()) return true;
@@ -170,6 +162,12 @@ bool SplitFields(std::string_view line, int maxCount, MpsFields& fields) {
             return false;
         }
     }
+}
+
+bool IsKeyword(std::string_view field, std::string_view keyword) {
+    return field.size() == keyword.size() &&
+           std::equal(field.begin(), field.end(), keyword.begin(),
+                      [](char a, char b) { return Upper(a) == b; });
 }
 
 int LastNonBlank(std::string_view text) {
@@ -243,6 +241,12 @@ ShortText MpsLineMessage(MpsLineResult result) {
             return outOfMemory(MaxObjectiveRows, "OBJECTIVE ROWS");
         case MpsLineResult::TooManyColumns:
             return outOfMemory(MpsMaxColumns, "COLUMNS");
+        case MpsLineResult::UnsupportedSection:
+            return "UNSUPPORTED SECTION ON ROW";
+        case MpsLineResult::UnsupportedBound:
+            return "UNSUPPORTED BOUND TYPE ON ROW";
+        case MpsLineResult::ValueBeyondFormat:
+            return "VALUE OUTSIDE THE EQUATION FORMAT ON ROW";
         default:
             return {};
     }
@@ -265,16 +269,13 @@ MpsReadEnding ReadingFailed(Console& console, const ShortText& inputName) {
 
 }  // namespace
 
-MpsReadOutcome ReadMpsText(TextReader& input, MpsStore& store) {
+MpsReadOutcome ReadMpsLines(TextReader& input, const MpsLineTaker& take) {
     MpsReadOutcome outcome;
-    MpsReadState state;
-    state.work.reserve(ShortTextLimit + 1);
-    store.problemName.clear();
     ShortText& line = outcome.line;
     line.reserve(ShortTextLimit + 1);
     while (input.ReadLine(line)) {
         outcome.lineNumber = input.LinesRead();
-        outcome.result = TakeMpsLine(store, state, line);
+        outcome.result = take(line);
         if (outcome.result != MpsLineResult::Accepted) return outcome;
     }
     outcome.readError = input.ReadError();
@@ -283,9 +284,16 @@ MpsReadOutcome ReadMpsText(TextReader& input, MpsStore& store) {
     return outcome;
 }
 
-MpsReadEnding ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
-                          MpsStore& store) {
-    const MpsReadOutcome outcome = ReadMpsText(input, store);
+MpsReadOutcome ReadMpsText(TextReader& input, MpsStore& store) {
+    MpsReadState state;
+    state.work.reserve(ShortTextLimit + 1);
+    store.problemName.clear();
+    return ReadMpsLines(input,
+                        [&](std::string_view line) { return TakeMpsLine(store, state, line); });
+}
+
+MpsReadEnding ReportMpsOutcome(Console& console, const ShortText& inputName,
+                               const MpsReadOutcome& outcome) {
     if (outcome.readError != 0) return ReadingFailed(console, inputName);
     const MpsLineResult result = outcome.result;
     if (result == MpsLineResult::EndOfData) return MpsReadEnding::ProblemRead;
@@ -299,6 +307,11 @@ MpsReadEnding ReadMpsFile(Console& console, TextReader& input, const ShortText& 
     console.WriteLine(outcome.line);
     if (result == MpsLineResult::SplitFailed) Beep(console);
     return MpsReadEnding::ProgramEnds;
+}
+
+MpsReadEnding ReadMpsFile(Console& console, TextReader& input, const ShortText& inputName,
+                          MpsStore& store) {
+    return ReportMpsOutcome(console, inputName, ReadMpsText(input, store));
 }
 
 }  // namespace pv

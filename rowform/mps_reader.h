@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,43 +13,26 @@
 #include "common/text_files.h"
 #include "format/equation_format.h"
 #include "format/number_text.h"
+#include "rowform/mps_store.h"
 
 namespace pv {
 
 class Console;
 class TextReader;
 
-// The store holds what the equation format can hold, and one N row more, so
-// that the warnings can tell of a problem with too many objectives.
-inline constexpr int MpsMaxConstraints = MaxConstraints;
-inline constexpr int MaxObjectiveRows = MaxObjectives + 1;
-inline constexpr int MpsMaxColumns = MaxVariables;
 inline constexpr std::size_t MpsNameLength = NameLength;
 inline constexpr int MaxFields = 10;
 // A line this long, after its comment is cut, cannot be split.
 inline constexpr std::size_t MaxSplitLength = 247;
-inline constexpr std::size_t MpsHeapReserve = 8192;
-
-struct MpsStore {
-    std::array<char, MpsMaxConstraints> rowTypes{};  // 'L', 'E' or 'G'
-    std::array<ShortText, MpsMaxConstraints> constraintNames;
-    std::array<ShortText, MaxObjectiveRows> objectiveNames;
-    std::array<ShortText, MpsMaxColumns> columnNames;
-    std::array<std::array<MpsNumber, MpsMaxColumns>, MpsMaxConstraints> constraintCoefs;
-    std::array<std::array<MpsNumber, MpsMaxColumns>, MaxObjectiveRows> objectiveCoefs;
-    std::array<MpsNumber, MpsMaxConstraints> rhs;
-    int constraintCount = 0;
-    int objectiveCount = 0;
-    int columnCount = 0;
-    ShortText problemName;
-};
 
 // Tests the free memory, then allocates the store once for the run. With too
 // little memory: the bell and "OUT OF MEMORY", and no store.
 std::unique_ptr<MpsStore> AllocateMpsStore(Console& console);
-// Counts, coefficients and right-hand sides back to zero.
-void ClearMpsStore(MpsStore& store);
-void ReleaseMpsStore(std::unique_ptr<MpsStore>& store);
+std::unique_ptr<ExactMpsStore> AllocateExactMpsStore(Console& console);
+template <class Store>
+void ReleaseMpsStore(std::unique_ptr<Store>& store) {
+    store.reset();
+}
 
 struct MpsFields {
     std::array<std::string_view, MaxFields> field;
@@ -56,11 +40,16 @@ struct MpsFields {
     bool passedEnd = false;  // the scan ran past the line: an internal failure
 };
 
-// Cuts a line into at most `maxCount` fields at blanks, commas and tabs
-// (character 255 ends the line). False for a line of 248 characters or more,
-// for anything after the last allowed field and, with `passedEnd`, when the
-// scan itself went wrong.
-bool SplitFields(std::string_view line, int maxCount, MpsFields& fields);
+// What separates fields: the designed subset takes commas too; /m only blanks
+// and tabs, since names may hold commas there.
+enum class Separators { BlanksCommasTabs, BlanksTabs };
+
+// Cuts a line into at most `maxCount` fields at the separators (character 255
+// ends the line). False for a line of 248 characters or more, for anything
+// after the last allowed field and, with `passedEnd`, when the scan itself
+// went wrong.
+bool SplitFields(std::string_view line, int maxCount, MpsFields& fields,
+                 Separators separators = Separators::BlanksCommasTabs);
 
 // Position (from 1) of the last character above the blank; 0 when there is none.
 int LastNonBlank(std::string_view text);
@@ -75,10 +64,18 @@ enum class MpsLineResult {
     TooManyConstraints,
     TooManyObjectives,
     TooManyColumns,
+    // Under /m only:
+    UnsupportedSection,
+    UnsupportedBound,
+    ValueBeyondFormat,  // a number the equation format cannot hold exactly
 };
 
-// The sections in the order they must come; each is optional.
-enum class MpsSection { None, Name, Rows, Columns, Rhs };
+// The sections in the order they must come; each is optional. The designed
+// subset knows NAME, ROWS, COLUMNS and RHS; /m the others too.
+enum class MpsSection { None, Name, ObjectiveSense, Rows, Columns, Rhs, Ranges, Bounds };
+
+// The field is the keyword, in any case.
+bool IsKeyword(std::string_view field, std::string_view keyword);
 
 struct MpsReadState {
     MpsSection section = MpsSection::None;
@@ -109,12 +106,23 @@ struct MpsReadOutcome {
     int lineNumber = 0;
 };
 
+// Takes one line of the text; the reading goes on while it says Accepted.
+using MpsLineTaker = std::function<MpsLineResult(std::string_view line)>;
+
 // Reads until ENDATA, the end of the text, the first refused line or a failed
 // read, and tells which; writes nothing and ends nothing.
+MpsReadOutcome ReadMpsLines(TextReader& input, const MpsLineTaker& take);
+// The designed subset into the store.
 MpsReadOutcome ReadMpsText(TextReader& input, MpsStore& store);
 
-// Reads until ENDATA or the end of the text. Every error writes its message and
-// the line as read (the driver then closes the input and releases the store).
+// Writes the messages of a reading that did not get the whole problem: the
+// message and the line as read, or the read failure.
+MpsReadEnding ReportMpsOutcome(Console& console, const ShortText& inputName,
+                               const MpsReadOutcome& outcome);
+
+// The designed subset into the store, until ENDATA or the end of the text.
+// Every error writes its message and the line as read (the driver then closes
+// the input and releases the store).
 [[nodiscard]] MpsReadEnding ReadMpsFile(Console& console, TextReader& input,
                                         const ShortText& inputName, MpsStore& store);
 

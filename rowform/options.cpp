@@ -7,7 +7,7 @@
 namespace pv {
 namespace {
 
-enum Own : int { ZeroesOption = FirstOwnOption, NoClobberOption };
+enum Own : int { ZeroesOption = FirstOwnOption, NoClobberOption, CommonMpsOption };
 
 constexpr option LongOptions[] = {
     {"help", no_argument, nullptr, HelpOption},
@@ -15,6 +15,7 @@ constexpr option LongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"zeroes", no_argument, nullptr, ZeroesOption},
     {"no-clobber", no_argument, nullptr, NoClobberOption},
+    {"common-mps", no_argument, nullptr, CommonMpsOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -41,6 +42,9 @@ ParsedConversion ParseConversionOptions(int argc, char** argv) {
                 case NoClobberOption:
                     options.noClobber = true;
                     return "";
+                case CommonMpsOption:
+                    options.commonMps = true;
+                    return "";
                 default:
                     return "unknown option";
             }
@@ -54,7 +58,7 @@ ParsedConversion ParseConversionOptions(int argc, char** argv) {
 void WriteConversionHelp(std::FILE* out) {
     std::fputs(
         "Usage: rowform [OPTIONS] PROBLEM.mps\n"
-        "       rowform MpsInputFileName [EquOutputFileName] [/z]\n"
+        "       rowform MpsInputFileName [EquOutputFileName] [/z] [/m]\n"
         "       rowform ?\n"
         "\n"
         "Converts a problem written in a free-field subset of MPS to the equation\n"
@@ -68,6 +72,8 @@ void WriteConversionHelp(std::FILE* out) {
         "  -o, --output FILE  write the equation text to FILE\n"
         "      --no-clobber   never replace an existing output file\n"
         "      --zeroes       write every column in every row, 0 where none is given\n"
+        "      --common-mps   read MPS as other tools write it (as /m does): RANGES,\n"
+        "                     BOUNDS, OBJSENSE, exponents, two entries on a line\n"
         "      --help         show this help and end\n"
         "      --version      show the version and end\n"
         "\n"

@@ -15,6 +15,7 @@ struct ConversionOptions {
     std::string outputPath;  // empty: standard output
     bool zeroesIncluded = false;
     bool noClobber = false;
+    bool commonMps = false;  // --common-mps: MPS as other tools write it, as /m
 };
 
 struct ParsedConversion {

@@ -42,9 +42,10 @@ ShortText SolverSays(std::string_view message) {
 }
 
 // The problem as the equation text will hold it: which terms are written.
+template <class Store>
 class Converted {
   public:
-    Converted(const MpsStore& store, bool zeroesIncluded)
+    Converted(const Store& store, bool zeroesIncluded)
         : store(store), zeroesIncluded(zeroesIncluded) {
         for (int k = 0; k < store.columnCount; ++k) {
             for (int i = 0; i < store.constraintCount; ++i)
@@ -55,12 +56,8 @@ class Converted {
         }
     }
 
-    bool InConstraint(int i, int k) const {
-        return zeroesIncluded || !store.constraintCoefs[i][k].zero;
-    }
-    bool InObjective(int l, int k) const {
-        return zeroesIncluded || !store.objectiveCoefs[l][k].zero;
-    }
+    bool InConstraint(int i, int k) const { return store.InConstraint(i, k, zeroesIncluded); }
+    bool InObjective(int l, int k) const { return store.InObjective(l, k, zeroesIncluded); }
     template <class InRow>
     bool HasTerms(const InRow& inRow) const {
         for (int k = 0; k < store.columnCount; ++k) {
@@ -69,7 +66,7 @@ class Converted {
         return false;
     }
 
-    const MpsStore& store;
+    const Store& store;
     const bool zeroesIncluded;
     std::array<bool, MpsMaxColumns> inConstraints{};  // the column stands in a constraint row
     std::array<bool, MpsMaxColumns> written{};        // the column stands in any row
@@ -108,8 +105,9 @@ void CheckCharacters(Troubles& troubles, const ShortText& name, bool isColumn,
     }
 }
 
-void CheckNameCharacters(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
+template <class Store>
+void CheckNameCharacters(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
     for (int i = 0; i < store.constraintCount; ++i)
         CheckCharacters(troubles, store.constraintNames[i], false, true);
     for (int l = 0; l < store.objectiveCount; ++l)
@@ -122,8 +120,9 @@ void CheckNameCharacters(Troubles& troubles, const Converted& problem) {
 }
 
 // The solver reads what stands before a term's first letter as its coefficient.
-void CheckColumnStarts(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
+template <class Store>
+void CheckColumnStarts(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
     for (int k = 0; k < store.columnCount; ++k) {
         const ShortText& name = store.columnNames[k];
         if (problem.written[k] && !name.empty() && !IsLetter(UpperCaseAccented(name)[0])) {
@@ -142,8 +141,9 @@ void CheckWords(Troubles& troubles, const ShortText& name) {
         troubles.Add("word", "NAME " + name + SolverSays(ReservedWordMessage(upper)));
 }
 
-void CheckReservedNames(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
+template <class Store>
+void CheckReservedNames(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
     for (int i = 0; i < store.constraintCount; ++i)
         CheckWords(troubles, store.constraintNames[i]);
     for (int l = 0; l < store.objectiveCount; ++l)
@@ -154,8 +154,9 @@ void CheckReservedNames(Troubles& troubles, const Converted& problem) {
 }
 
 // A row may not carry the name of a variable of an earlier row or of its own.
-void CheckRowsNamedLikeColumns(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
+template <class Store>
+void CheckRowsNamedLikeColumns(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
     const int columns = store.columnCount;
     std::array<ShortText, MpsMaxColumns> upperColumns;
     for (int k = 0; k < columns; ++k)
@@ -182,8 +183,9 @@ void CheckRowsNamedLikeColumns(Troubles& troubles, const Converted& problem) {
         check(store.objectiveNames[l], [&](int k) { return problem.InObjective(l, k); });
 }
 
-void CheckObjectivesNamedLikeConstraints(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
+template <class Store>
+void CheckObjectivesNamedLikeConstraints(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
     for (int l = 0; l < store.objectiveCount; ++l) {
         const ShortText upper = UpperCaseAccented(store.objectiveNames[l]);
         for (int i = 0; i < store.constraintCount; ++i) {
@@ -198,8 +200,9 @@ void CheckObjectivesNamedLikeConstraints(Troubles& troubles, const Converted& pr
 }
 
 // The solver meets its variables in the constraint rows.
-void CheckFirstOccurrences(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
+template <class Store>
+void CheckFirstOccurrences(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
     for (int l = 0; l < store.objectiveCount; ++l) {
         for (int k = 0; k < store.columnCount; ++k) {
             if (problem.InObjective(l, k) && !problem.inConstraints[k]) {
@@ -212,9 +215,10 @@ void CheckFirstOccurrences(Troubles& troubles, const Converted& problem) {
     }
 }
 
-void CheckNumbers(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
-    const auto check = [&](const MpsNumber& number) {
+template <class Store>
+void CheckNumbers(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
+    const auto check = [&](const typename Store::NumberType& number) {
         const int digits = IntegerDigits(number);
         if (digits > MaxIntegerDigits) {
             troubles.Add("number", "A VALUE OF " + IntText(digits) + " INTEGER DIGITS" +
@@ -236,8 +240,9 @@ void CheckNumbers(Troubles& troubles, const Converted& problem) {
 
 // With no term the solver finds the relation right after the colon, or an
 // objective without any variable.
-void CheckEmptyRows(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
+template <class Store>
+void CheckEmptyRows(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
     for (int i = 0; i < store.constraintCount; ++i) {
         if (!problem.HasTerms([&](int k) { return problem.InConstraint(i, k); })) {
             troubles.Add("empty constraint", "ROW " + store.constraintNames[i] + " HAS NO TERMS" +
@@ -263,14 +268,16 @@ void CheckEmptyRows(Troubles& troubles, const Converted& problem) {
 
 // The solver joins a row's lines without their blanks and continuation marks,
 // and the joined row has a limit of its own.
-void CheckJoinedRows(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
-    bool title = !store.problemName.empty();
+template <class Store>
+void CheckJoinedRows(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
+    // The title and the comment lines come first.
+    std::size_t headLines = (store.problemName.empty() ? 0 : 1) + store.commentLines.size();
     std::size_t length = 0;
     std::string name;
     WriteEquationText(store, problem.zeroesIncluded, false, [&](std::string_view line) {
-        if (title) {
-            title = false;
+        if (headLines > 0) {
+            --headLines;
             return;
         }
         if (name.empty()) name.assign(line.substr(0, line.find(':')));
@@ -288,8 +295,9 @@ void CheckJoinedRows(Troubles& troubles, const Converted& problem) {
     });
 }
 
-void CheckRowCounts(Troubles& troubles, const Converted& problem) {
-    const MpsStore& store = problem.store;
+template <class Store>
+void CheckRowCounts(Troubles& troubles, const Converted<Store>& problem) {
+    const Store& store = problem.store;
     if (store.objectiveCount > MaxObjectives) {
         troubles.Add("objectives", IntText(store.objectiveCount) + " N ROWS" +
                                        SolverSays(TooManyObjectivesMessage()));
@@ -301,30 +309,36 @@ void CheckRowCounts(Troubles& troubles, const Converted& problem) {
     }
 }
 
-using Check = void (*)(Troubles&, const Converted&);
+template <class Store>
+using Check = void (*)(Troubles&, const Converted<Store>&);
 
 // In the order their warnings are written.
-constexpr std::array<Check, 10> Checks = {
-    CheckNameCharacters,
-    CheckColumnStarts,
-    CheckReservedNames,
-    CheckRowsNamedLikeColumns,
-    CheckObjectivesNamedLikeConstraints,
-    CheckFirstOccurrences,
-    CheckNumbers,
-    CheckEmptyRows,
-    CheckJoinedRows,
-    CheckRowCounts,
+template <class Store>
+constexpr std::array<Check<Store>, 10> Checks = {
+    CheckNameCharacters<Store>,
+    CheckColumnStarts<Store>,
+    CheckReservedNames<Store>,
+    CheckRowsNamedLikeColumns<Store>,
+    CheckObjectivesNamedLikeConstraints<Store>,
+    CheckFirstOccurrences<Store>,
+    CheckNumbers<Store>,
+    CheckEmptyRows<Store>,
+    CheckJoinedRows<Store>,
+    CheckRowCounts<Store>,
 };
 
 }  // namespace
 
-std::vector<std::string> SolverTroubles(const MpsStore& store, bool zeroesIncluded) {
+template <class Store>
+std::vector<std::string> SolverTroubles(const Store& store, bool zeroesIncluded) {
     Troubles troubles;
-    const Converted problem(store, zeroesIncluded);
-    for (const Check check : Checks)
+    const Converted<Store> problem(store, zeroesIncluded);
+    for (const Check<Store> check : Checks<Store>)
         check(troubles, problem);
     return troubles.Lines();
 }
+
+template std::vector<std::string> SolverTroubles(const MpsStore&, bool);
+template std::vector<std::string> SolverTroubles(const ExactMpsStore&, bool);
 
 }  // namespace pv

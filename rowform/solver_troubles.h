@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "rowform/mps_reader.h"
+#include "rowform/mps_store.h"
 
 namespace pv {
 
 // One warning line per kind of trouble, naming the first offender and what
 // the solver will say; empty when the solver takes the text as it is.
-std::vector<std::string> SolverTroubles(const MpsStore& store, bool zeroesIncluded);
+// For MpsStore and ExactMpsStore.
+template <class Store>
+std::vector<std::string> SolverTroubles(const Store& store, bool zeroesIncluded);
 
 }  // namespace pv

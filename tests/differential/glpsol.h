@@ -1,4 +1,5 @@
-// Runs glpsol (package glpk-utils), the peer of the differential tests.
+// Runs glpsol (package glpk-utils), the peer of the differential tests, and
+// the other peers the same way.
 #pragma once
 
 #include <fcntl.h>
@@ -14,10 +15,10 @@ extern char** environ;
 
 namespace pv::testing {
 
-// glpsol with the given arguments, started without a shell, its screen output
-// sent to /dev/null. Its exit code, or -1 when it could not be run.
-inline int RunGlpsol(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "glpsol");
+// A peer program with the given arguments, started without a shell, its
+// screen output sent to /dev/null. Its exit code, or -1 when it could not be run.
+inline int RunPeer(const std::string& program, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& word : arguments)
         argv.push_back(word.data());
@@ -26,12 +27,17 @@ inline int RunGlpsol(std::vector<std::string> arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "glpsol", &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+inline int RunGlpsol(std::vector<std::string> arguments) {
+    return RunPeer("glpsol", std::move(arguments));
 }
 
 // The "s bas rows columns primal dual objective" line of a solution that

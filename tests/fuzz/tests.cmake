@@ -1,6 +1,7 @@
-# The libFuzzer target over the equation reader. libFuzzer needs clang while the
-# project may be built with g++, so clang++ compiles the target's sources itself
-# into an archive; the link takes only the objects the reader needs.
+# The libFuzzer targets over the equation reader and ROWFORM's MPS readers.
+# libFuzzer needs clang while the project may be built with g++, so clang++
+# compiles the targets' sources itself into an archive; each link takes only
+# the objects its harness needs.
 if(NOT PV_FUZZ)
     return()
 endif()
@@ -19,12 +20,17 @@ file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp
      ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 list(FILTER fuzz_sources EXCLUDE REGEX "terminal_console\\.cpp$")
 list(APPEND fuzz_sources ${CMAKE_SOURCE_DIR}/dialog/equation_reader.cpp
-     ${CMAKE_SOURCE_DIR}/engine/problem_store.cpp ${CMAKE_SOURCE_DIR}/dialog/help_texts.cpp)
+     ${CMAKE_SOURCE_DIR}/engine/problem_store.cpp ${CMAKE_SOURCE_DIR}/dialog/help_texts.cpp
+     ${CMAKE_SOURCE_DIR}/rowform/mps_reader.cpp ${CMAKE_SOURCE_DIR}/rowform/common_mps_reader.cpp
+     ${CMAKE_SOURCE_DIR}/rowform/common_mps_conversion.cpp
+     ${CMAKE_SOURCE_DIR}/rowform/equation_writer.cpp
+     ${CMAKE_SOURCE_DIR}/rowform/solver_troubles.cpp)
 
-# Coverage guides the fuzzer through the reader and the text it is built on;
-# the test console is only checked for faults, which keeps the runs fast.
+# Coverage guides the fuzzers through the readers and the text they are built
+# on; the test console is only checked for faults, which keeps the runs fast.
 set(fuzz_guided equation_reader equation_format row_grammar problem_store help_texts numbers
-                short_text text_files)
+                short_text text_files mps_reader common_mps_reader common_mps_conversion
+                equation_writer solver_troubles decimal_number number_text)
 
 set(fuzz_objects "")
 foreach(source ${fuzz_sources})
@@ -56,22 +62,26 @@ add_custom_command(
     DEPENDS ${fuzz_objects}
     VERBATIM)
 
-set(fuzz_harness ${CMAKE_CURRENT_LIST_DIR}/equation_reader_fuzz.cpp)
-set(fuzz_binary ${fuzz_dir}/equation_reader_fuzz)
-add_custom_command(
-    OUTPUT ${fuzz_binary}
-    COMMAND ${PV_CLANGXX} ${fuzz_flags} -fsanitize=fuzzer,address,undefined
-            -MD -MF ${fuzz_binary}.d ${fuzz_harness} ${fuzz_archive} -o ${fuzz_binary}
-    DEPENDS ${fuzz_harness} ${fuzz_archive}
-    DEPFILE ${fuzz_binary}.d
-    COMMENT "Linking the equation reader fuzz target"
-    VERBATIM)
-add_custom_target(equation_reader_fuzz ALL DEPENDS ${fuzz_binary})
+# A target from its harness; every test pass runs it briefly. New corpus
+# entries land in the build tree, the seeds under data/ stay as they are.
+function(pv_fuzz_target name test seeds)
+    set(harness ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.cpp)
+    set(binary ${fuzz_dir}/${name})
+    add_custom_command(
+        OUTPUT ${binary}
+        COMMAND ${PV_CLANGXX} ${fuzz_flags} -fsanitize=fuzzer,address,undefined
+                -MD -MF ${binary}.d ${harness} ${fuzz_archive} -o ${binary}
+        DEPENDS ${harness} ${fuzz_archive}
+        DEPFILE ${binary}.d
+        COMMENT "Linking the ${name} target"
+        VERBATIM)
+    add_custom_target(${name} ALL DEPENDS ${binary})
+    file(MAKE_DIRECTORY ${fuzz_dir}/${name}_corpus)
+    add_test(NAME ${test}
+             COMMAND ${binary} -runs=20000 -max_total_time=20 -max_len=20000 -timeout=10
+                     ${fuzz_dir}/${name}_corpus ${seeds})
+    set_tests_properties(${test} PROPERTIES TIMEOUT 180)
+endfunction()
 
-# A short run for every test pass; new corpus entries land in the build tree,
-# the seeds under data/reader stay as they are.
-file(MAKE_DIRECTORY ${fuzz_dir}/corpus)
-add_test(NAME fuzz_equation_reader
-         COMMAND ${fuzz_binary} -runs=20000 -max_total_time=20 -max_len=20000 -timeout=10
-                 ${fuzz_dir}/corpus ${CMAKE_CURRENT_LIST_DIR}/../data/reader)
-set_tests_properties(fuzz_equation_reader PROPERTIES TIMEOUT 180)
+pv_fuzz_target(equation_reader_fuzz fuzz_equation_reader ${CMAKE_CURRENT_LIST_DIR}/../data/reader)
+pv_fuzz_target(mps_reader_fuzz fuzz_mps_reader ${CMAKE_CURRENT_LIST_DIR}/../data/mps)

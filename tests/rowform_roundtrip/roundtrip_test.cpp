@@ -16,6 +16,7 @@
 #include "rowform/mps_reader.h"
 #include "tests/differential/glpsol.h"
 #include "tests/differential/random_lp.h"
+#include "tests/rowform_roundtrip/roundtrip_support.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_console.h"
 
@@ -77,29 +78,6 @@ std::string MpsText(const LpSpec& lp, uint64_t seed, bool varied) {
     return out.str();
 }
 
-enum class Status { Optimal, Infeasible, Unbounded, Unknown };
-
-struct Outcome {
-    Status status = Status::Unknown;
-    Real objective = 0;
-};
-
-Outcome GlpsolOnMps(const std::string& mpsPath, bool minimize, const std::string& stem) {
-    const std::string solution = stem + ".sol";
-    Outcome outcome;
-    if (RunGlpsol({"--freemps", mpsPath, minimize ? "--min" : "--max", "--nopresol", "-w",
-                   solution}) != 0) {
-        return outcome;
-    }
-    const GlpsolVerdict verdict = ReadGlpsolSolution(solution);
-    outcome.objective = verdict.objective;
-    if (verdict.primal == 'f' && verdict.dual == 'f') outcome.status = Status::Optimal;
-    if (verdict.primal == 'n') outcome.status = Status::Infeasible;
-    if (verdict.primal == 'f' && verdict.dual == 'n') outcome.status = Status::Unbounded;
-    std::remove(solution.c_str());
-    return outcome;
-}
-
 // The converter's own steps: the MPS text into its store, the store out as
 // equation text with zeroes included, so that the solver numbers the
 // variables in MPS column order.
@@ -112,37 +90,7 @@ void Convert(const std::string& mps, const std::string& equPath) {
         ASSERT_TRUE(result == MpsLineResult::Accepted || result == MpsLineResult::EndOfData)
             << line;
     }
-    TextWriter out;
-    ASSERT_EQ(out.Create(equPath), 0);
-    WriteEquationText(*store, true, false, [&out](std::string_view line) {
-        out.Write(line);
-        out.WriteLineEnd();
-    });
-    ASSERT_EQ(out.Close(), 0);
-}
-
-Outcome SolverOnEquationText(const std::string& equPath, bool minimize) {
-    auto store = std::make_unique<ProblemStore>();
-    ScriptedConsole console;
-    RunSettings run;
-    TextReader input;
-    EXPECT_EQ(input.Open(equPath), 0);
-    EquationSource source{&input, equPath};
-    EXPECT_EQ(ReadConstraints(console, run, *store, source), ReadEnding::ProblemRead);
-    EXPECT_EQ(ReadObjectives(console, run, *store, source), ReadEnding::ProblemRead);
-    input.Close();
-    store->Minimize = minimize;
-    const SolveState state = SetUpAndSolve(*store, 5E-11);
-    Outcome outcome;
-    if (store->ObjectiveValues[1] > 1E-6) {
-        outcome.status = Status::Infeasible;
-    } else if (state.Unbounded) {
-        outcome.status = Status::Unbounded;
-    } else {
-        outcome.status = Status::Optimal;
-        outcome.objective = minimize ? store->ObjectiveValues[2] : -store->ObjectiveValues[2];
-    }
-    return outcome;
+    WriteEquationFile(*store, true, equPath);
 }
 
 TEST(RowformRoundTrip, SolverAgreesWithGlpsolOnTheMpsText) {
@@ -154,7 +102,7 @@ TEST(RowformRoundTrip, SolverAgreesWithGlpsolOnTheMpsText) {
     for (uint64_t seed = 1; seed <= Problems; ++seed) {
         const LpSpec lp = RandomLp(seed + 1000, ShapeOf(seed + 1000));
         std::ofstream(mpsPath) << MpsText(lp, seed, false);
-        const Outcome peer = GlpsolOnMps(mpsPath, lp.minimize, stem);
+        const Outcome peer = GlpsolOnMps(mpsPath, lp.minimize, stem, {});
         ASSERT_NE(peer.status, Status::Unknown) << "glpsol gave no verdict on seed " << seed;
         Convert(MpsText(lp, seed, true), equPath);
         const Outcome ours = SolverOnEquationText(equPath, lp.minimize);

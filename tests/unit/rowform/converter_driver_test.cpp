@@ -34,10 +34,13 @@ TEST(ConverterDriver, SwitchesAndFileNames) {
 
     ScriptedConsole console;
     bool zeroes = false;
-    ParseSwitches(console, {"x.mps", "/Z", "y.equ"}, false, zeroes);
+    bool common = false;
+    ParseSwitches(console, {"x.mps", "/Z", "y.equ"}, false, zeroes, common);
     EXPECT_TRUE(zeroes);
-    ParseSwitches(console, {"x.mps", "?"}, false, zeroes);
+    EXPECT_FALSE(common);
+    ParseSwitches(console, {"/M", "x.mps", "?"}, false, zeroes, common);
     EXPECT_FALSE(zeroes);
+    EXPECT_TRUE(common);
     EXPECT_EQ(console.Transcript(), "");
 }
 
@@ -53,7 +56,8 @@ TEST(ConverterDriverDeathTest, SwitchesThatEndTheRun) {
             {
                 ScriptedConsole console;
                 bool zeroes = false;
-                ParseSwitches(console, parameters, false, zeroes);
+                bool common = false;
+                ParseSwitches(console, parameters, false, zeroes, common);
                 std::exit(3);
             },
             ::testing::ExitedWithCode(0), unused);

@@ -7,6 +7,7 @@
 
 #include "engine/problem_store.h"
 #include "engine/solve_state.h"
+#include "engine/tableau_kernels.h"
 
 namespace pv {
 
@@ -19,26 +20,9 @@ bool Eligible(const ProblemStore& s, int level, int j) {
     return true;
 }
 
-// row[j] -= pivot[j] * f over the whole width: dense and in place. The pivot
-// column itself is overwritten exactly afterwards.
-void Eliminate(TableauRow& row, const TableauRow& pivot, Real f, int n) {
-    Real* target = row.data();
-    const Real* source = pivot.data();
-    for (int j = 1; j <= n; ++j)
-        target[j] = target[j] - source[j] * f;
-}
-
-// Sets the non-zero values below the criterion in magnitude to zero and
-// returns how many; written without branches so that it vectorises.
-uint32_t RoundOffValues(Real* values, int count, Real zeroCriterion) {
-    uint32_t zeroed = 0;
-    for (int k = 0; k < count; ++k) {
-        const Real v = values[k];
-        const bool small = v != 0 && std::fabs(v) < zeroCriterion;
-        zeroed += small;
-        values[k] = small ? 0 : v;
-    }
-    return zeroed;
+// Whether the round-off would count v: non-zero and below the criterion.
+bool Small(Real v, Real zeroCriterion) {
+    return v != 0 && std::fabs(v) < zeroCriterion;
 }
 
 // An order-free key of the set of basic columns.
@@ -188,8 +172,21 @@ ArithmeticFault FindPivotRow(const ProblemStore& s, SolveState& state, Real zero
     return {};
 }
 
-ArithmeticFault PivotTableau(ProblemStore& s, SolveState& state) {
+namespace {
+
+// The pivot of the design, and the round-off after it in the same sweep: each
+// row the pivot changes is rounded off as it is written, the pivot row last,
+// since the other rows are updated with its values before it is divided. A
+// row the pivot leaves alone (f == 0) keeps the values the round-off after
+// the previous pivot left, none of them small, so it needs no pass then; the
+// first pivot of a problem rounds those rows too, since nothing rounded off
+// the initial tableau. Each element is computed as before (no fused
+// multiply-add, the same order), so values and the count are those of a pivot
+// followed by a whole round-off pass. A zero criterion of 0 rounds nothing.
+ArithmeticFault PivotAndRound(ProblemStore& s, SolveState& state, Real zeroCriterion,
+                              uint32_t& count) {
     WatchArithmetic();
+    const TableauKernels& kernels = Kernels();
     const int r = state.PivotRow;
     const int c = state.PivotColumn;
     const int m = s.ConstraintCount;
@@ -198,58 +195,102 @@ ArithmeticFault PivotTableau(ProblemStore& s, SolveState& state) {
     const Real p = s.Tableau[r][c];
     const bool progress = s.Rhs[r] / p != 0;
     const uint64_t keyBefore = progress ? 0 : BasisKey(s);
+    const bool roundAll = zeroCriterion != 0 && (state.TableauNumber == 1 ||
+                                                 state.RoundedTableau != state.TableauNumber ||
+                                                 state.RoundedAt != zeroCriterion);
 
     ++state.TableauNumber;
     s.Basis[r] = static_cast<int16_t>(c);
 
-    const TableauRow& pivotRow = s.Tableau[r];
+    // Sweeps row[1..n] less the pivot row (undivided) times `factor`; column
+    // c is set exactly afterwards, so what the sweep counted there is taken back.
+    const Real* pivotRow = s.Tableau[r].data() + 1;
+    const auto eliminate = [&](TableauRow& row, Real factor) {
+        const Real before = row[c];
+        count += kernels.eliminate(row.data() + 1, pivotRow, factor, n, zeroCriterion);
+        count -= Small(before - p * factor, zeroCriterion);
+        row[c] = 0;
+    };
+    // A row the pivot leaves alone.
+    const auto leaveAlone = [&](TableauRow& row) {
+        row[c] = 0;
+        if (roundAll) count += kernels.roundOff(row.data() + 1, n, zeroCriterion);
+    };
+    const auto roundOff = [&](Real& value) {
+        if (!Small(value, zeroCriterion)) return;
+        value = 0;
+        ++count;
+    };
+
     for (int i = 1; i <= m; ++i) {
         if (i == r) continue;
         const Real f = s.Tableau[i][c] / p;
         // Subtracting a zero multiple could only turn a -0 into +0, and a
         // zero prints and compares alike with either sign.
-        if (f == 0) continue;
+        if (f == 0) {
+            leaveAlone(s.Tableau[i]);
+            if (roundAll) roundOff(s.Rhs[i]);
+            continue;
+        }
         s.Rhs[i] = s.Rhs[i] - s.Rhs[r] * f;
-        Eliminate(s.Tableau[i], pivotRow, f, n);
+        roundOff(s.Rhs[i]);
+        eliminate(s.Tableau[i], f);
     }
     std::array<Real, MaxLevels + 1> pivotCriteria{};
     for (int l = 1; l <= levels; ++l) {
         pivotCriteria[l] = s.CriterionRows[l][c];
         const Real g = pivotCriteria[l] / p;
-        if (g == 0) continue;
-        Eliminate(s.CriterionRows[l], pivotRow, g, n);
+        if (g == 0) {
+            leaveAlone(s.CriterionRows[l]);
+        } else {
+            eliminate(s.CriterionRows[l], g);
+        }
     }
     TableauRow& row = s.Tableau[r];
-    for (int j = 1; j <= n; ++j)
-        row[j] = row[j] / p;
+    count += kernels.divide(row.data() + 1, p, n, zeroCriterion);
+    count -= Small(p / p, zeroCriterion);
+    row[c] = 1;
     const Real theta = s.Rhs[r] / p;
     for (int l = 1; l <= levels; ++l) {
         s.ObjectiveValues[l] = s.ObjectiveValues[l] - pivotCriteria[l] * theta;
+        roundOff(s.ObjectiveValues[l]);
     }
     s.Rhs[r] = s.Rhs[r] / p;
-    for (int i = 1; i <= m; ++i)
-        s.Tableau[i][c] = 0;
-    for (int l = 1; l <= levels; ++l)
-        s.CriterionRows[l][c] = 0;
-    s.Tableau[r][c] = 1;
+    roundOff(s.Rhs[r]);
     if (const ArithmeticFault fault = TakeArithmeticFault()) return fault;
 
+    state.RoundedTableau = state.TableauNumber;
+    state.RoundedAt = zeroCriterion;
     TrackCycling(s, state, progress, keyBefore);
     return {};
 }
 
-void RoundOffTableau(ProblemStore& s, Real zeroCriterion, int32_t& roundOffCount) {
+}  // namespace
+
+ArithmeticFault PivotTableau(ProblemStore& s, SolveState& state) {
+    uint32_t none = 0;
+    const ArithmeticFault fault = PivotAndRound(s, state, 0, none);
+    state.RoundedTableau = 0;
+    return fault;
+}
+
+ArithmeticFault PivotAndRoundOff(ProblemStore& s, SolveState& state, Real zeroCriterion) {
     uint32_t count = 0;
-    const int n = s.ColumnCount;
-    for (int i = 1; i <= s.ConstraintCount; ++i) {
-        count += RoundOffValues(&s.Rhs[i], 1, zeroCriterion);
-        count += RoundOffValues(s.Tableau[i].data() + 1, n, zeroCriterion);
-    }
-    for (int l = 1; l <= s.LevelCount; ++l) {
-        count += RoundOffValues(&s.ObjectiveValues[l], 1, zeroCriterion);
-        count += RoundOffValues(s.CriterionRows[l].data() + 1, n, zeroCriterion);
-    }
+    const ArithmeticFault fault = PivotAndRound(s, state, zeroCriterion, count);
     // The counter is 32 bits wide and wraps like one.
+    state.RoundOffCount = static_cast<int32_t>(static_cast<uint32_t>(state.RoundOffCount) + count);
+    return fault;
+}
+
+void RoundOffTableau(ProblemStore& s, Real zeroCriterion, int32_t& roundOffCount) {
+    const TableauKernels& kernels = Kernels();
+    const int n = s.ColumnCount;
+    uint32_t count = kernels.roundOff(s.Rhs.data() + 1, s.ConstraintCount, zeroCriterion);
+    for (int i = 1; i <= s.ConstraintCount; ++i)
+        count += kernels.roundOff(s.Tableau[i].data() + 1, n, zeroCriterion);
+    count += kernels.roundOff(s.ObjectiveValues.data() + 1, s.LevelCount, zeroCriterion);
+    for (int l = 1; l <= s.LevelCount; ++l)
+        count += kernels.roundOff(s.CriterionRows[l].data() + 1, n, zeroCriterion);
     roundOffCount = static_cast<int32_t>(static_cast<uint32_t>(roundOffCount) + count);
 }
 

@@ -56,4 +56,9 @@ Real RowRatio(const ProblemStore& store, int row, int column);
 // hand sides, tableau, level values, criteria) and counts them in `roundOffCount`.
 void RoundOffTableau(ProblemStore& store, Real zeroCriterion, int32_t& roundOffCount);
 
+// PivotTableau, then RoundOffTableau on state.RoundOffCount, in one sweep of
+// the rows the pivot changes: the same values and the same count.
+[[nodiscard]] ArithmeticFault PivotAndRoundOff(ProblemStore& store, SolveState& state,
+                                               Real zeroCriterion);
+
 }  // namespace pv

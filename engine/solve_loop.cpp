@@ -45,10 +45,9 @@ SolveEnding Solve(ProblemStore& store, SolveState& state, Real zeroCriterion,
             return End(state, SolveEnding::NotFeasible);
         }
         if (!observer.PivotChosen(store, state)) return End(state, SolveEnding::Stopped);
-        if (const ArithmeticFault fault = PivotTableau(store, state)) {
+        if (const ArithmeticFault fault = PivotAndRoundOff(store, state, zeroCriterion)) {
             return EndByFault(state, fault);
         }
-        RoundOffTableau(store, zeroCriterion, state.RoundOffCount);
         if (!observer.TableauComputed(store, state)) return End(state, SolveEnding::Stopped);
     }
 }

@@ -56,6 +56,12 @@ struct SolveState {
     ArithmeticFault Fault;
     // Of the last tableau, for the optimal and the not feasible ending.
     FeasibilityTest Feasibility;
+    // The tableau whose every value the pivot into it rounded off, and at
+    // which criterion: the next pivot need not round off the rows it leaves
+    // alone. 0 when no such tableau; whatever else writes the tableau during a
+    // solve must set it to 0.
+    int16_t RoundedTableau = 0;
+    double RoundedAt = 0;
 };
 
 }  // namespace pv

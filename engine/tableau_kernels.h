@@ -1,0 +1,50 @@
+// The row operations of the pivot and the round-off, in vector code for each
+// instruction set, the variant chosen once for the machine the program runs on.
+//
+// Every variant computes each element exactly as the plain loop would, in the
+// same order of operations and without fused multiply-add, so every variant
+// writes the same bits and counts the same round-offs.
+#pragma once
+
+#include <cstdint>
+
+#include "common/numbers.h"
+
+namespace pv {
+
+enum class InstructionSet { Sse2, Avx2, Avx512 };
+
+inline constexpr InstructionSet AllInstructionSets[] = {InstructionSet::Sse2, InstructionSet::Avx2,
+                                                        InstructionSet::Avx512};
+
+// Every function below works on `count` values from `values` (or `target`)
+// and returns how many it rounded off: a value v is set to zero when v != 0
+// and |v| < zeroCriterion. A zero criterion of 0 rounds nothing off.
+struct TableauKernels {
+    // target[j] := target[j] - source[j] * f, rounded off.
+    uint32_t (*eliminate)(Real* target, const Real* source, Real f, int count, Real zeroCriterion);
+    // values[j] := values[j] / p, rounded off.
+    uint32_t (*divide)(Real* values, Real p, int count, Real zeroCriterion);
+    // values[j] rounded off.
+    uint32_t (*roundOff)(Real* values, int count, Real zeroCriterion);
+};
+
+// "SSE2", "AVX2", "AVX512".
+const char* InstructionSetName(InstructionSet set);
+
+// Whether this machine (processor and system) runs the instruction set.
+bool Supported(InstructionSet set);
+
+// The kernels of one instruction set, whether or not the machine runs it.
+const TableauKernels& KernelsFor(InstructionSet set);
+
+// The kernels in use: the widest instruction set the machine runs, unless
+// another was selected.
+const TableauKernels& Kernels();
+InstructionSet SelectedInstructionSet();
+
+// Makes the kernels of `set` the ones in use (tests and benchmarks compare
+// the variants); false, and nothing changes, when the machine does not run it.
+bool SelectInstructionSet(InstructionSet set);
+
+}  // namespace pv

@@ -1,0 +1,47 @@
+// The kernels in 512-bit vectors; this file alone is built for AVX-512.
+#include <immintrin.h>
+
+#include "engine/tableau_kernels_body.h"
+
+namespace pv {
+namespace {
+
+struct Avx512 {
+    using Vec = __m512d;
+    using Count = __m512i;
+    static constexpr int Width = 8;
+
+    static Vec Broadcast(Real x) { return _mm512_set1_pd(x); }
+    static Vec Load(const Real* p) { return _mm512_loadu_pd(p); }
+    static void Store(Real* p, Vec v) { _mm512_storeu_pd(p, v); }
+    static __mmask8 Lanes(int n) { return static_cast<__mmask8>((1u << n) - 1); }
+    static Vec LoadPart(const Real* p, int n) { return _mm512_maskz_loadu_pd(Lanes(n), p); }
+    static void StorePart(Real* p, Vec v, int n) { _mm512_mask_storeu_pd(p, Lanes(n), v); }
+    static Vec Mul(Vec a, Vec b) { return _mm512_mul_pd(a, b); }
+    static Vec Sub(Vec a, Vec b) { return _mm512_sub_pd(a, b); }
+    static Vec Div(Vec a, Vec b) { return _mm512_div_pd(a, b); }
+    static Vec RoundOff(Vec v, Vec zc, Count& zeroed) {
+        const Vec size = _mm512_abs_pd(v);
+        const __mmask8 below = _mm512_cmp_pd_mask(size, zc, _CMP_LT_OQ);
+        const __mmask8 small =
+            _mm512_mask_cmp_pd_mask(below, size, _mm512_setzero_pd(), _CMP_NEQ_OQ);
+        zeroed = _mm512_mask_sub_epi64(zeroed, small, zeroed, _mm512_set1_epi64(-1));
+        return _mm512_maskz_mov_pd(static_cast<__mmask8>(~small), v);
+    }
+    static Count NoCount() { return _mm512_setzero_si512(); }
+    // (_mm512_reduce_add_epi64 draws a false warning from the compiler's own header.)
+    static uint32_t Total(Count c) {
+        int64_t lanes[Width];
+        _mm512_storeu_si512(lanes, c);
+        int64_t total = 0;
+        for (const int64_t lane : lanes)
+            total += lane;
+        return static_cast<uint32_t>(total);
+    }
+};
+
+}  // namespace
+
+const TableauKernels Avx512Kernels = KernelsOf<Avx512>();
+
+}  // namespace pv

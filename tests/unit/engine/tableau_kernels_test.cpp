@@ -1,0 +1,310 @@
+// The vector kernels and the pivot that rounds off in the same sweep, against
+// the plain loops they replace, bit for bit and count for count, for every
+// instruction set this machine runs.
+#include "engine/tableau_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/problem_store.h"
+#include "engine/simplex.h"
+#include "engine/solve_state.h"
+
+namespace pv::testing {
+namespace {
+
+constexpr Real Criteria[] = {0, 5E-11, 5E-6, 1E-3};
+
+std::vector<InstructionSet> MachineSets() {
+    std::vector<InstructionSet> sets;
+    for (const InstructionSet set : AllInstructionSets) {
+        if (Supported(set)) sets.push_back(set);
+    }
+    return sets;
+}
+
+// The kernels in use go back to the machine's choice when a test ends.
+class Selection : public ::testing::Test {
+  protected:
+    void TearDown() override { SelectInstructionSet(initial_); }
+
+  private:
+    InstructionSet initial_ = SelectedInstructionSet();
+};
+
+// The plain loops the pivot and the round-off were before the kernels.
+uint32_t RoundOffValues(Real* values, int count, Real zeroCriterion) {
+    uint32_t zeroed = 0;
+    for (int k = 0; k < count; ++k) {
+        const Real v = values[k];
+        const bool small = v != 0 && std::fabs(v) < zeroCriterion;
+        zeroed += small;
+        values[k] = small ? 0 : v;
+    }
+    return zeroed;
+}
+
+void Eliminate(TableauRow& row, const TableauRow& pivot, Real f, int n) {
+    for (int j = 1; j <= n; ++j)
+        row[j] = row[j] - pivot[j] * f;
+}
+
+void ReferencePivot(ProblemStore& s, int r, int c) {
+    const int m = s.ConstraintCount;
+    const int n = s.ColumnCount;
+    const int levels = s.LevelCount;
+    const Real p = s.Tableau[r][c];
+    s.Basis[r] = static_cast<int16_t>(c);
+    for (int i = 1; i <= m; ++i) {
+        if (i == r) continue;
+        const Real f = s.Tableau[i][c] / p;
+        if (f == 0) continue;
+        s.Rhs[i] = s.Rhs[i] - s.Rhs[r] * f;
+        Eliminate(s.Tableau[i], s.Tableau[r], f, n);
+    }
+    std::array<Real, MaxLevels + 1> pivotCriteria{};
+    for (int l = 1; l <= levels; ++l) {
+        pivotCriteria[l] = s.CriterionRows[l][c];
+        const Real g = pivotCriteria[l] / p;
+        if (g == 0) continue;
+        Eliminate(s.CriterionRows[l], s.Tableau[r], g, n);
+    }
+    for (int j = 1; j <= n; ++j)
+        s.Tableau[r][j] = s.Tableau[r][j] / p;
+    const Real theta = s.Rhs[r] / p;
+    for (int l = 1; l <= levels; ++l)
+        s.ObjectiveValues[l] = s.ObjectiveValues[l] - pivotCriteria[l] * theta;
+    s.Rhs[r] = s.Rhs[r] / p;
+    for (int i = 1; i <= m; ++i)
+        s.Tableau[i][c] = 0;
+    for (int l = 1; l <= levels; ++l)
+        s.CriterionRows[l][c] = 0;
+    s.Tableau[r][c] = 1;
+}
+
+uint32_t ReferenceRoundOff(ProblemStore& s, Real zeroCriterion) {
+    uint32_t count = 0;
+    for (int i = 1; i <= s.ConstraintCount; ++i) {
+        count += RoundOffValues(&s.Rhs[i], 1, zeroCriterion);
+        count += RoundOffValues(s.Tableau[i].data() + 1, s.ColumnCount, zeroCriterion);
+    }
+    for (int l = 1; l <= s.LevelCount; ++l) {
+        count += RoundOffValues(&s.ObjectiveValues[l], 1, zeroCriterion);
+        count += RoundOffValues(s.CriterionRows[l].data() + 1, s.ColumnCount, zeroCriterion);
+    }
+    return count;
+}
+
+// Values of every kind the round-off meets: ordinary ones, zeros of both
+// signs, and values at, just below and just above the criterion.
+class Values {
+  public:
+    Values(unsigned seed, Real zeroCriterion) : random_(seed), zc_(zeroCriterion) {}
+
+    Real Next() {
+        const Real near = zc_ == 0 ? 5E-6 : zc_;
+        switch (Pick(12)) {
+            case 0:
+            case 1:
+                return 0;
+            case 2:
+                return -0.0;
+            case 3:
+                return Sign(near);
+            case 4:
+                return Sign(std::nextafter(near, 0.0));
+            case 5:
+                return Sign(std::nextafter(near, 1.0));
+            case 6:
+                return Sign(near * Uniform(0, 2));
+            case 7:
+                return Sign(std::numeric_limits<Real>::denorm_min() * (1 + Pick(3)));
+            default:
+                return Uniform(-100, 100);
+        }
+    }
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    Real Uniform(Real low, Real high) {
+        return std::uniform_real_distribution<Real>(low, high)(random_);
+    }
+
+  private:
+    Real Sign(Real v) { return Pick(2) == 0 ? v : -v; }
+    std::mt19937 random_;
+    Real zc_;
+};
+
+TEST_F(Selection, EveryKernelComputesAndCountsAsThePlainLoop) {
+    for (const InstructionSet set : MachineSets()) {
+        const TableauKernels& kernels = KernelsFor(set);
+        for (const Real zc : Criteria) {
+            for (int count = 0; count <= 41; ++count) {
+                SCOPED_TRACE(::testing::Message() << InstructionSetName(set) << " criterion " << zc
+                                                  << " count " << count);
+                Values values(static_cast<unsigned>(count * 131 + 7), zc);
+                // Guards on both sides must stay as they are.
+                std::vector<Real> row(count + 2), source(count + 2);
+                for (Real& v : row)
+                    v = values.Next();
+                for (Real& v : source)
+                    v = values.Next();
+                const Real f = values.Uniform(-3, 3);
+                const Real p = values.Uniform(0.5, 4);
+
+                std::vector<Real> expected = row, actual = row;
+                uint32_t want = 0;
+                for (int j = 1; j <= count; ++j)
+                    expected[j] = expected[j] - source[j] * f;
+                want = RoundOffValues(expected.data() + 1, count, zc);
+                EXPECT_EQ(kernels.eliminate(actual.data() + 1, source.data() + 1, f, count, zc),
+                          want);
+                EXPECT_EQ(std::memcmp(actual.data(), expected.data(), row.size() * sizeof(Real)),
+                          0);
+
+                expected = row, actual = row;
+                for (int j = 1; j <= count; ++j)
+                    expected[j] = expected[j] / p;
+                want = RoundOffValues(expected.data() + 1, count, zc);
+                EXPECT_EQ(kernels.divide(actual.data() + 1, p, count, zc), want);
+                EXPECT_EQ(std::memcmp(actual.data(), expected.data(), row.size() * sizeof(Real)),
+                          0);
+
+                expected = row, actual = row;
+                want = RoundOffValues(expected.data() + 1, count, zc);
+                EXPECT_EQ(kernels.roundOff(actual.data() + 1, count, zc), want);
+                EXPECT_EQ(std::memcmp(actual.data(), expected.data(), row.size() * sizeof(Real)),
+                          0);
+            }
+        }
+    }
+}
+
+// A seeded tableau: some rows near a multiple of another, so eliminations
+// end near the criterion, and zeros in every column, so pivots leave rows
+// alone.
+std::unique_ptr<ProblemStore> SeededTableau(Values& values, int m, int n, int levels) {
+    auto s = std::make_unique<ProblemStore>();
+    s->ConstraintCount = static_cast<int16_t>(m);
+    s->ColumnCount = static_cast<int16_t>(n);
+    s->LevelCount = static_cast<int16_t>(levels);
+    for (int i = 1; i <= m; ++i) {
+        s->Rhs[i] = values.Next();
+        s->Basis[i] = static_cast<int16_t>(i);
+        const int like = values.Pick(i);
+        const Real multiple = values.Uniform(-2, 2);
+        for (int j = 1; j <= n; ++j) {
+            s->Tableau[i][j] = values.Next();
+            if (like != 0 && values.Pick(3) != 0)
+                s->Tableau[i][j] = s->Tableau[like][j] * multiple + values.Next() * 1E-3;
+        }
+    }
+    for (int l = 1; l <= levels; ++l) {
+        s->ObjectiveValues[l] = values.Next();
+        for (int j = 1; j <= n; ++j)
+            s->CriterionRows[l][j] = values.Next();
+    }
+    return s;
+}
+
+// A pivot element of some size, so that no step overflows; false when none.
+bool ChoosePivot(const ProblemStore& s, Values& values, int& r, int& c) {
+    for (int tries = 0; tries < 50; ++tries) {
+        r = 1 + values.Pick(s.ConstraintCount);
+        c = 1 + values.Pick(s.ColumnCount);
+        if (std::fabs(s.Tableau[r][c]) >= 0.5) return true;
+    }
+    return false;
+}
+
+void ExpectSameStore(const ProblemStore& actual, const ProblemStore& expected) {
+    EXPECT_EQ(std::memcmp(&actual.Tableau, &expected.Tableau, sizeof actual.Tableau), 0);
+    EXPECT_EQ(std::memcmp(&actual.Rhs, &expected.Rhs, sizeof actual.Rhs), 0);
+    EXPECT_EQ(
+        std::memcmp(&actual.CriterionRows, &expected.CriterionRows, sizeof actual.CriterionRows),
+        0);
+    EXPECT_EQ(std::memcmp(&actual.ObjectiveValues, &expected.ObjectiveValues,
+                          sizeof actual.ObjectiveValues),
+              0);
+    EXPECT_EQ(actual.Basis, expected.Basis);
+}
+
+// Sequences of pivots from the first tableau on, as the solve loop makes them,
+// mixed with plain pivots and whole round-off passes and a criterion that
+// changes on the way: every value and the count as the plain loops leave them.
+TEST_F(Selection, PivotAndRoundOffMatchesThePivotThenTheRoundOffPass) {
+    struct Shape {
+        int m, n, levels;
+    };
+    const Shape shapes[] = {{1, 1, 1},
+                            {3, 5, 2},
+                            {7, 13, 3},
+                            {12, 37, 2},
+                            {20, 63, 4},
+                            {33, 101, 2},
+                            {MaxConstraints, MaxColumns, MaxLevels}};
+    for (const InstructionSet set : MachineSets()) {
+        ASSERT_TRUE(SelectInstructionSet(set));
+        for (const Real zc : Criteria) {
+            unsigned seed = 1;
+            for (const Shape& shape : shapes) {
+                SCOPED_TRACE(::testing::Message() << InstructionSetName(set) << " criterion " << zc
+                                                  << " " << shape.m << " x " << shape.n);
+                Values values(seed++, zc);
+                auto actual = SeededTableau(values, shape.m, shape.n, shape.levels);
+                auto expected = std::make_unique<ProblemStore>(*actual);
+                SolveState state;
+                uint32_t expectedCount = 0;
+                Real criterion = zc;
+                for (int step = 0; step < 12; ++step) {
+                    int r = 0, c = 0;
+                    if (!ChoosePivot(*expected, values, r, c)) break;
+                    state.PivotRow = static_cast<int16_t>(r);
+                    state.PivotColumn = static_cast<int16_t>(c);
+                    ReferencePivot(*expected, r, c);
+                    switch (values.Pick(8)) {
+                        case 0:  // a pivot alone
+                            ASSERT_FALSE(PivotTableau(*actual, state));
+                            break;
+                        case 1:  // the two steps apart
+                            ASSERT_FALSE(PivotTableau(*actual, state));
+                            RoundOffTableau(*actual, criterion, state.RoundOffCount);
+                            expectedCount += ReferenceRoundOff(*expected, criterion);
+                            break;
+                        case 2:  // another criterion from here on
+                            criterion = Criteria[values.Pick(4)];
+                            [[fallthrough]];
+                        default:
+                            ASSERT_FALSE(PivotAndRoundOff(*actual, state, criterion));
+                            expectedCount += ReferenceRoundOff(*expected, criterion);
+                            break;
+                    }
+                    ExpectSameStore(*actual, *expected);
+                    EXPECT_EQ(static_cast<uint32_t>(state.RoundOffCount), expectedCount);
+                    EXPECT_EQ(state.TableauNumber, step + 2);
+                    if (::testing::Test::HasFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Selection, OnlyTheMachinesInstructionSetsCanBeSelected) {
+    EXPECT_TRUE(Supported(InstructionSet::Sse2));
+    for (const InstructionSet set : AllInstructionSets) {
+        EXPECT_EQ(SelectInstructionSet(set), Supported(set)) << InstructionSetName(set);
+        if (Supported(set)) {
+            EXPECT_EQ(SelectedInstructionSet(), set);
+        }
+    }
+    EXPECT_TRUE(SelectInstructionSet(InstructionSet::Sse2));
+    EXPECT_EQ(&Kernels(), &KernelsFor(InstructionSet::Sse2));
+}
+
+}  // namespace
+}  // namespace pv::testing

@@ -1,12 +1,17 @@
 // Speed of the simplex engine in process: set-up and solve of the seeded dense
-// capacity problem (80 constraints, 120 variables), and one pivot of it.
+// capacity problem (80 constraints, 120 variables) and of the hard mixed one
+// (<, > and = rows, about 540 pivots), and one pivot; each with the vector
+// kernels of every instruction set the machine runs. The solves report the
+// time per pivot.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/tableau_kernels.h"
 #include "tests/unit/engine/lp_fixture.h"
 
 namespace pv::testing {
@@ -14,9 +19,10 @@ namespace {
 
 constexpr int Seed = 20261212;
 
-// The problem bench/capacity_problem.sh writes for the same seed: the same
-// Park-Miller sequence, drawn in the same order.
-LpSpec CapacityProblem(long long seed, int rows, int columns) {
+// The problem bench/capacity_problem.sh writes for the same seed (and with
+// "mixed", its hard case): the same Park-Miller sequence, drawn in the same
+// order.
+LpSpec CapacityProblem(long long seed, int rows, int columns, bool mixed = false) {
     long long state = seed % 2147483646 + 1;
     const auto next = [&state](int low, int high) {
         state = (state * 16807) % 2147483647;
@@ -31,21 +37,37 @@ LpSpec CapacityProblem(long long seed, int rows, int columns) {
         lp.variables.push_back(name);
         profit.coefficients.push_back(next(10, 60));
     }
+    std::vector<Real> point;
+    for (int j = 1; mixed && j <= columns; ++j)
+        point.push_back(next(0, 3));
     for (int i = 1; i <= rows; ++i) {
         char name[8];
         std::snprintf(name, sizeof name, "CAP%02d", i);
         RowSpec row{name, {}, 'L', 0};
-        for (int j = 1; j <= columns; ++j)
+        Real used = 0;
+        for (int j = 1; j <= columns; ++j) {
             row.coefficients.push_back(next(1, 20));
-        row.rhs = next(2000, 9000);
+            if (mixed) used += row.coefficients.back() * point[j - 1];
+        }
+        if (!mixed) {
+            row.rhs = next(2000, 9000);
+        } else if (i % 3 == 2) {
+            row.relation = 'G';
+            row.rhs = used - next(0, 1000);
+        } else if (i % 3 == 0) {
+            row.relation = 'E';
+            row.rhs = used;
+        } else {
+            row.rhs = used + next(0, 2000);
+        }
         lp.rows.push_back(row);
     }
     lp.objectives.push_back(profit);
     return lp;
 }
 
-void SetUpAndSolve(benchmark::State& state) {
-    const auto problem = MakeStore(CapacityProblem(Seed, MaxConstraints, MaxVariables));
+void SetUpAndSolve(benchmark::State& state, bool mixed) {
+    const auto problem = MakeStore(CapacityProblem(Seed, MaxConstraints, MaxVariables, mixed));
     auto work = std::make_unique<ProblemStore>();
     int pivots = 0;
     for (auto _ : state) {
@@ -57,10 +79,12 @@ void SetUpAndSolve(benchmark::State& state) {
         benchmark::DoNotOptimize(work->ObjectiveValues[2]);
     }
     state.counters["pivots"] = pivots;
+    state.counters["per_pivot"] = benchmark::Counter(
+        pivots, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(SetUpAndSolve)->Unit(benchmark::kMicrosecond);
 
-// One pivot on the initial tableau of the capacity problem (the hot loop).
+// One pivot with its round-off on the initial tableau of the capacity problem
+// (the hot loop).
 void Pivot(benchmark::State& state) {
     auto initial = MakeStore(CapacityProblem(Seed, MaxConstraints, MaxVariables));
     if (SetUpTableau(*initial, 5E-6)) state.SkipWithError("set-up failed");
@@ -74,12 +98,37 @@ void Pivot(benchmark::State& state) {
         *work = *initial;
         SolveState pivot = choice;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(PivotTableau(*work, pivot));
-        RoundOffTableau(*work, 5E-6, pivot.RoundOffCount);
+        benchmark::DoNotOptimize(PivotAndRoundOff(*work, pivot, 5E-6));
         benchmark::DoNotOptimize(work->Rhs[1]);
     }
 }
-BENCHMARK(Pivot)->Unit(benchmark::kMicrosecond);
+
+// Each benchmark with every instruction set the machine runs; SetUpAndSolve
+// alone is the capacity problem with the machine's own choice.
+void RegisterAll() {
+    const InstructionSet best = SelectedInstructionSet();
+    const auto on = [best](InstructionSet set, auto run) {
+        return [set, best, run](benchmark::State& state) {
+            SelectInstructionSet(set);
+            run(state);
+            SelectInstructionSet(best);
+        };
+    };
+    const auto capacity = [](benchmark::State& state) { SetUpAndSolve(state, false); };
+    const auto mixed = [](benchmark::State& state) { SetUpAndSolve(state, true); };
+    benchmark::RegisterBenchmark("SetUpAndSolve", on(best, capacity))
+        ->Unit(benchmark::kMicrosecond);
+    for (const InstructionSet set : AllInstructionSets) {
+        if (!Supported(set)) continue;
+        const std::string isa = InstructionSetName(set);
+        benchmark::RegisterBenchmark(("SetUpAndSolve/" + isa).c_str(), on(set, capacity))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("SetUpAndSolveMixed/" + isa).c_str(), on(set, mixed))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Pivot/" + isa).c_str(), on(set, Pivot))
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
 
 }  // namespace
 }  // namespace pv::testing
@@ -95,6 +144,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     benchmark::Initialize(&argc, argv);
+    pv::testing::RegisterAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

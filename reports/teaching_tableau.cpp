@@ -225,6 +225,15 @@ ShortText BlockLine(const Table& table, const Block& block, int line) {
     return text;
 }
 
+// The headings, the rows, the dashes and the mark.
+int BlockHeight(const Table& table, const Block& block) {
+    int height = 2 + static_cast<int>(table.labels.size());
+    for (std::size_t k = block.first; k < block.end; ++k) {
+        if (table.columns[k].kind == ColumnKind::Entering) ++height;
+    }
+    return height;
+}
+
 void WriteBlock(Section& out, const Table& table, const Block& block) {
     const int lines = static_cast<int>(table.labels.size());
     for (int line = HeadingLine; line < table.constraintLines; ++line)
@@ -272,7 +281,13 @@ void PrintTeachingTableau(ReportContext& report, const ProblemStore& s, const So
     const int perBlock = toFile ? settings.TeachingColumns : 0;
     const std::vector<Block> blocks = Blocks(table, lineWidth, perBlock);
     for (std::size_t b = 0; b < blocks.size(); ++b) {
-        if (b > 0) WriteReportLine(report, out.toConsole, "", out.lineCount);
+        if (b > 0) {
+            // A block that would run over the screen's page starts a page of its own.
+            if (out.lineCount + 1 + BlockHeight(table, blocks[b]) > ScreenPageLines + 1) {
+                PauseReport(report, out.lineCount);
+            }
+            WriteReportLine(report, out.toConsole, "", out.lineCount);
+        }
         WriteBlock(out, table, blocks[b]);
     }
     if (step.column != 0) {

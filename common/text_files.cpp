@@ -214,8 +214,7 @@ bool TextReader::AtEnd() {
 }
 
 bool TextReader::EndMarkAt(std::size_t index) {
-    // Typed at the console it ends the input, as it always has.
-    if (!ownsFile_) return true;
+    if (!ownsFile_) return StandardInputEndsAt(index);
     const int64_t at = bufferStart_ + static_cast<int64_t>(index);
     if (textResumes_ > at) return false;
     for (std::size_t i = index + 1; i < length_; ++i) {
@@ -291,6 +290,28 @@ bool TextReader::ReadLine(ShortText& line) {
         line.assign(text.substr(0, ShortTextLimit));  // into the caller's room, no copy made
     }
     return true;
+}
+
+// Standard input cannot be looked at where it lies: the line ends after the
+// mark are read into the buffer, up to the first other byte, which is text the
+// reading goes on with anyway. Only they are taken from the console.
+bool TextReader::StandardInputEndsAt(std::size_t index) {
+    for (std::size_t i = index + 1;; ++i) {
+        if (i == length_) {
+            if (length_ == sizeof buffer_) return false;  // too many to hold: read on
+            ssize_t got = 0;
+            do {
+                got = read(fileno(file_), buffer_ + length_, 1);
+            } while (got < 0 && errno == EINTR);
+            if (got == 0) return true;
+            if (got < 0) {
+                readError_ = ReadFailureCode(errno);
+                return true;
+            }
+            ++length_;
+        }
+        if (!IsLineEndOrMark(buffer_[i])) return false;
+    }
 }
 
 void TextReader::Close() {

@@ -69,6 +69,7 @@ class TextReader {
     // Character 26 at buffer_[index] ends the text: only line ends (and more
     // of it) follow. Elsewhere it is a character of the text.
     bool EndMarkAt(std::size_t index);
+    bool StandardInputEndsAt(std::size_t index);
 
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;

@@ -264,6 +264,35 @@ TEST_F(TextFiles, StandardInputLeavesTheRestForTheConsole) {
     EXPECT_EQ(rest, "Y\r\n");
 }
 
+// On standard input too a Ctrl-Z ends the text only where line ends alone
+// follow it; looking ahead takes nothing but those line ends.
+TEST_F(TextFiles, StandardInputReadsOnPastACtrlZBeforeText) {
+    const int saved = dup(STDIN_FILENO);
+    const std::pair<std::string, Lines> cases[] = {
+        {"A\r\n\x1A\r\nB\r\n", {"A", "\x1A", "B"}},
+        {"A\x1A"
+         "B",
+         {"A\x1A"
+          "B"}},
+        {"A\r\n\x1A\r\n\n", {"A"}},
+    };
+    for (const auto& [content, lines] : cases) {
+        const int script = open(Make("script.txt", content).c_str(), O_RDONLY);
+        ASSERT_EQ(dup2(script, STDIN_FILENO), STDIN_FILENO);
+        close(script);
+        TextReader reader;
+        reader.OpenStandardInput();
+        Lines read;
+        ShortText line;
+        while (reader.ReadLine(line))
+            read.push_back(line);
+        EXPECT_EQ(read, lines) << content;
+        EXPECT_TRUE(reader.AtEnd());
+    }
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+}
+
 TEST(TextReader, AReadFailureEndsTheTextAndSaysWhy) {
     TextReader reader;
     ASSERT_EQ(reader.Open("/proc/self/mem"), 0);  // unreadable at offset 0

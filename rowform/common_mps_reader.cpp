@@ -388,12 +388,13 @@ MpsLineResult TakeBoundsLine(ExactMpsStore& store, CommonMpsModel& model, Common
 }
 
 // A section keyword stands at the start of its line; a data line begins with a
-// blank, or with a word that is no keyword.
+// blank, or with a word that is no keyword. A keyword alone on its line is
+// one wherever it stands: no data line has a single field that is a keyword.
 MpsLineResult TakeKeywordLine(ExactMpsStore& store, CommonMpsModel& model,
                               CommonMpsReadState& state, std::string_view line,
                               const MpsFields& fields, bool& taken) {
     taken = false;
-    if (line.empty() || IsBlank(line[0])) return MpsLineResult::Accepted;
+    if ((line.empty() || IsBlank(line[0])) && fields.count > 1) return MpsLineResult::Accepted;
     const std::string_view keyword = fields.field[0];
     for (const std::string_view other : OtherSections) {
         if (IsKeyword(keyword, other)) {

@@ -66,8 +66,9 @@ TEST(CommonMps, EachConstructGivesItsEquationText) {
          "> THE OBJECTIVE COST IS TO BE MINIMIZED: ANSWER N WHEN PIVOTEER ASKS MAXIMIZE\n"
          "!!FIXED - MINIMIZE\nLIM1: X1 < 4.0\nLIM2: X1 > 1.0\nX1.UP: X1 < 3.0\nEND\n"
          "COST: 1.0X1\nEND\n"},
-        {"OBJSENSE with its word on the next line, no NAME",
-         "OBJSENSE\n    MAX\nROWS\n N z\n L c\nCOLUMNS\n x z 1 c 1\nRHS\n rhs c 4\nENDATA\n",
+        {"OBJSENSE with its word on the next line, no NAME, a keyword not at the start",
+         "OBJSENSE\n    MAX\nROWS\n N z\n L c\nCOLUMNS\n x z 1 c 1\nRHS\n rhs c 4\n  ENDATA\n"
+         " x c 9\n",
          "> THE OBJECTIVE Z IS TO BE MAXIMIZED: ANSWER Y WHEN PIVOTEER ASKS MAXIMIZE\n"
          "!!MAXIMIZE\nC: X < 4\nEND\nZ: 1X\nEND\n"},
         {"OBJSENSE on one line, a free row, a constant term, an empty row that holds",

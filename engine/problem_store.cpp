@@ -2,6 +2,10 @@
 // clearing of the numeric rows before each problem.
 #include "engine/problem_store.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 namespace pv {
 
 namespace {
@@ -17,11 +21,26 @@ int64_t StoreBytes() {
     return int64_t{sizeof(ProblemStore)} + ReservedTextBytes + HeapReserve;
 }
 
+// The system hands out a block this large as fresh pages, zero until written
+// and taking no memory until then: the pages of rows a problem never reaches
+// are never touched.
+void* ProblemStore::operator new(std::size_t size) {
+    void* memory = std::calloc(1, size);
+    if (memory == nullptr) throw std::bad_alloc();
+    return memory;
+}
+
+void ProblemStore::operator delete(void* memory) {
+    std::free(memory);
+}
+
 // Memory the system cannot give after all is a run-time failure of the exit
 // handler, not an answer of this test.
 std::unique_ptr<ProblemStore> AllocateStore(int64_t available) {
     if (StoreBytes() >= available) return nullptr;
-    auto store = std::make_unique<ProblemStore>();
+    // Default-initialised: the rows stay as the allocation zeroed them.
+    auto store = std::make_unique_for_overwrite<ProblemStore>();
+    store->RowsAsAllocated = true;
     for (int j = 1; j <= RecallLines; ++j)
         store->RowRecall[j].reserve(ShortTextLimit);
     store->PageHeaderText.reserve(ShortTextLimit);
@@ -29,13 +48,24 @@ std::unique_ptr<ProblemStore> AllocateStore(int64_t available) {
 }
 
 void ClearProblem(ProblemStore& store) {
-    for (TableauRow& row : store.Tableau)
-        row.fill(0);
-    for (TableauRow& row : store.ObjectiveRows)
-        row.fill(0);
-    for (TableauRow& row : store.CriterionRows)
-        row.fill(0);
+    if (!store.RowsAsAllocated) {
+        for (TableauRow& row : store.Tableau)
+            row.fill(0);
+        for (TableauRow& row : store.ObjectiveRows)
+            row.fill(0);
+        for (TableauRow& row : store.CriterionRows)
+            row.fill(0);
+    }
+    // The problem about to be read writes them.
+    store.RowsAsAllocated = false;
     store.ObjectiveValues.fill(0);
+}
+
+void SaveInitialTableau(ProblemStore& store) {
+    const std::size_t width = sizeof(Real) * (static_cast<std::size_t>(store.ColumnCount) + 1);
+    for (int i = 1; i <= store.ConstraintCount; ++i)
+        std::memcpy(store.InitialTableau[i].data(), store.Tableau[i].data(), width);
+    store.InitialRhs = store.Rhs;
 }
 
 }  // namespace pv

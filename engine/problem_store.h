@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -22,16 +23,24 @@ using TableauRow = std::array<Real, MaxColumns + 1>;
 using TableauRows = std::array<TableauRow, MaxConstraints + 1>;
 using LevelRows = std::array<TableauRow, MaxLevels + 1>;
 
+// The four blocks of rows (Tableau, InitialTableau, ObjectiveRows,
+// CriterionRows) are most of the store and a problem uses a corner of them:
+// they are zero when the store comes from the heap (its own allocation asks
+// the system for zeroed memory), not written by default-initialisation, and
+// cleared between problems only where a problem was read before.
 struct ProblemStore {
-    TableauRows Tableau{};
-    TableauRows InitialTableau{};
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory);
+
+    TableauRows Tableau;
+    TableauRows InitialTableau;
     std::array<Real, MaxConstraints + 1> Rhs{};
     std::array<Real, MaxConstraints + 1> InitialRhs{};
     std::array<char, MaxConstraints + 1> Relations{};  // 'L' <, 'E' =, 'G' >
     std::array<ShortText, MaxConstraints + 1> ConstraintNames{};
-    LevelRows ObjectiveRows{};
+    LevelRows ObjectiveRows;
     std::array<ShortText, MaxLevels + 1> ObjectiveNames{};
-    LevelRows CriterionRows{};
+    LevelRows CriterionRows;
     std::array<Real, MaxLevels + 1> ObjectiveValues{};
     std::array<ShortText, MaxColumns + 1> ColumnNames{};
     std::array<ShortText, MaxColumns + 1> OriginalColumnNames{};
@@ -57,6 +66,9 @@ struct ProblemStore {
     // Rows that set-up multiplied by -1 to make their right-hand side positive;
     // their shadow prices are turned back to the rows as the user wrote them.
     std::array<bool, MaxConstraints + 1> RowNegated{};
+    // The blocks of rows are all zero as allocated, and nothing wrote them
+    // since: the first ClearProblem has nothing to do.
+    bool RowsAsAllocated = false;
 };
 
 // Bytes the store needs, the blocks as they are held here plus HeapReserve.
@@ -65,6 +77,9 @@ int64_t StoreBytes();
 std::unique_ptr<ProblemStore> AllocateStore(int64_t available);
 // Zeroes every tableau, objective and criterion row and the level values.
 void ClearProblem(ProblemStore& store);
+// Saves the initial tableau and right-hand sides the accuracy check and the
+// ranges start from: the rows and columns in use.
+void SaveInitialTableau(ProblemStore& store);
 
 // Whether column j is one of the artificial columns set-up added.
 inline bool IsArtificialColumn(const ProblemStore& store, int column) {

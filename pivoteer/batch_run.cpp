@@ -126,8 +126,7 @@ int SolveAndReport(const BatchOptions& options, ProblemStore& store, const Short
         return Exit::ProblemFile;
     }
     WriteSetUpNotices(console, store);
-    store.InitialRhs = store.Rhs;
-    store.InitialTableau = store.Tableau;
+    SaveInitialTableau(store);
 
     if (options.outputPath.empty()) {
         report.ReportFile.UseStandardOutput();

@@ -168,8 +168,7 @@ Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, Prob
     const ArithmeticFault fault = SetUpTableau(store, run.ZeroCriterion);
     WriteSetUpNotices(console, store);
     if (fault) RunTimeFailure(fault.code);
-    store.InitialRhs = store.Rhs;
-    store.InitialTableau = store.Tableau;
+    SaveInitialTableau(store);
 
     const TableauChoice tableauChoice = AskTableaux(console, run);
     ReportQuestions questions(console, run);

@@ -118,8 +118,7 @@ inline SolveState SetUpAndSolve(ProblemStore& store, Real zeroCriterion,
         state.Ending = SolveEnding::ArithmeticFault;
         return state;
     }
-    store.InitialRhs = store.Rhs;
-    store.InitialTableau = store.Tableau;
+    SaveInitialTableau(store);
     Solve(store, state, zeroCriterion, observer);
     return state;
 }

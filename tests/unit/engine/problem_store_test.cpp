@@ -74,5 +74,48 @@ TEST(ProblemStore, ClearingZeroesTheNumericRowsAtFullWidthAndKeepsTheRest) {
     EXPECT_EQ(store->RowRecall[RecallLines], "C1: X1 < 5");
 }
 
+// The first problem of a run finds the rows as the allocation zeroed them;
+// every later one finds them cleared at full width.
+TEST(ProblemStore, EveryProblemOfARunStartsFromZeroRows) {
+    const auto store = AllocateStore(StoreBytes() + 1);
+    ASSERT_NE(store, nullptr);
+    for (int problem = 1; problem <= 3; ++problem) {
+        ClearProblem(*store);
+        for (int i = 0; i <= MaxConstraints; ++i) {
+            for (int j = 0; j <= MaxColumns; ++j)
+                ASSERT_EQ(store->Tableau[i][j], 0) << problem << ": " << i << "," << j;
+        }
+        for (int l = 0; l <= MaxLevels; ++l) {
+            for (int j = 0; j <= MaxColumns; ++j) {
+                ASSERT_EQ(store->ObjectiveRows[l][j], 0) << problem << ": " << l << "," << j;
+                ASSERT_EQ(store->CriterionRows[l][j], 0) << problem << ": " << l << "," << j;
+            }
+        }
+        store->Tableau[problem][problem] = 1;
+        store->Tableau[MaxConstraints][MaxColumns] = 2;
+        store->ObjectiveRows[MaxLevels][1] = 3;
+        store->CriterionRows[1][MaxColumns] = 4;
+    }
+}
+
+TEST(ProblemStore, TheInitialTableauIsSavedWhereAProblemLies) {
+    auto store = std::make_unique<ProblemStore>();
+    store->ConstraintCount = 2;
+    store->ColumnCount = 3;
+    for (int i = 0; i <= MaxConstraints; ++i) {
+        store->Tableau[i].fill(i + 0.5);
+        store->InitialTableau[i].fill(-1);
+        store->Rhs[i] = 10 + i;
+    }
+    SaveInitialTableau(*store);
+    for (int i = 0; i <= 3; ++i) {
+        for (int j = 0; j <= 4; ++j) {
+            const bool inUse = i >= 1 && i <= 2 && j <= 3;
+            EXPECT_EQ(store->InitialTableau[i][j], inUse ? i + 0.5 : -1) << i << "," << j;
+        }
+    }
+    EXPECT_EQ(store->InitialRhs[2], 12);
+}
+
 }  // namespace
 }  // namespace pv

@@ -115,16 +115,20 @@ ColumnChoice ChoosePivotColumn(const ProblemStore& s, SolveState& state) {
     const TableauRow& criteria = s.CriterionRows[level];
     const bool lowest = state.Cycling.smallestSubscript;
     int candidate = 0;
-    for (int j = 1; j <= s.ColumnCount; ++j) {
-        if (!Eligible(s, level, j)) continue;
-        if (lowest) {
-            if (criteria[j] > 0) {
+    if (lowest) {
+        for (int j = 1; j <= s.ColumnCount; ++j) {
+            if (Eligible(s, level, j) && criteria[j] > 0) {
                 candidate = j;
                 break;
             }
-        } else if (candidate == 0 || criteria[j] > criteria[candidate]) {
-            candidate = j;
         }
+    } else {
+        // The first of the largest eligible criteria, when it is positive.
+        std::array<const Real*, MaxLevels> blockers;
+        for (int l = 1; l < level; ++l)
+            blockers[l - 1] = s.CriterionRows[l].data() + 1;
+        candidate = 1 + Kernels().largestEligible(criteria.data() + 1, blockers.data(), level - 1,
+                                                  s.ColumnCount);
     }
     if (candidate != 0 && criteria[candidate] > 0) {
         state.PivotColumn = static_cast<int16_t>(candidate);
@@ -155,15 +159,25 @@ Real RowRatio(const ProblemStore& s, int row, int column) {
 ArithmeticFault FindPivotRow(const ProblemStore& s, SolveState& state, Real zeroCriterion) {
     WatchArithmetic();
     const int c = state.PivotColumn;
-    const bool lowest = state.Cycling.smallestSubscript;
+    const int m = s.ConstraintCount;
+    // The quotients of RowRatio, all rows at once.
+    std::array<Real, MaxConstraints + 1> entries, quotients;
+    for (int i = 1; i <= m; ++i)
+        entries[i] = s.Tableau[i][c];
+    const TableauKernels& kernels = Kernels();
+    kernels.quotients(s.Rhs.data() + 1, entries.data() + 1, quotients.data() + 1, m, Infinity);
     int row = 0;
-    Real best = Infinity;
-    for (int i = 1; i <= s.ConstraintCount; ++i) {
-        const Real q = RowRatio(s, i, c);
-        if (q < best || (lowest && row != 0 && q == best && s.Basis[i] < s.Basis[row])) {
-            best = q;
-            row = i;
+    if (state.Cycling.smallestSubscript) {
+        Real best = Infinity;
+        for (int i = 1; i <= m; ++i) {
+            const Real q = quotients[i];
+            if (q < best || (row != 0 && q == best && s.Basis[i] < s.Basis[row])) {
+                best = q;
+                row = i;
+            }
         }
+    } else {
+        row = 1 + kernels.firstSmallest(quotients.data() + 1, m, Infinity);
     }
     if (const ArithmeticFault fault = TakeArithmeticFault()) return fault;
     state.PivotRow = static_cast<int16_t>(row);
@@ -202,19 +216,20 @@ ArithmeticFault PivotAndRound(ProblemStore& s, SolveState& state, Real zeroCrite
     ++state.TableauNumber;
     s.Basis[r] = static_cast<int16_t>(c);
 
-    // Sweeps row[1..n] less the pivot row (undivided) times `factor`; column
-    // c is set exactly afterwards, so what the sweep counted there is taken back.
-    const Real* pivotRow = s.Tableau[r].data() + 1;
-    const auto eliminate = [&](TableauRow& row, Real factor) {
-        const Real before = row[c];
-        count += kernels.eliminate(row.data() + 1, pivotRow, factor, n, zeroCriterion);
-        count -= Small(before - p * factor, zeroCriterion);
-        row[c] = 0;
+    // Sweeps row[1..n] less the pivot row (undivided) times `factor`. Column
+    // c ends exactly 0 (1 in the pivot row) whatever the sweep computes there,
+    // so it computes 0 - 0 * factor: nothing there to round off or count.
+    TableauRow& row = s.Tableau[r];
+    row[c] = 0;
+    const Real* pivotRow = row.data() + 1;
+    const auto eliminate = [&](TableauRow& target, Real factor) {
+        target[c] = 0;
+        count += kernels.eliminate(target.data() + 1, pivotRow, factor, n, zeroCriterion);
     };
     // A row the pivot leaves alone.
-    const auto leaveAlone = [&](TableauRow& row) {
-        row[c] = 0;
-        if (roundAll) count += kernels.roundOff(row.data() + 1, n, zeroCriterion);
+    const auto leaveAlone = [&](TableauRow& target) {
+        target[c] = 0;
+        if (roundAll) count += kernels.roundOff(target.data() + 1, n, zeroCriterion);
     };
     const auto roundOff = [&](Real& value) {
         if (!Small(value, zeroCriterion)) return;
@@ -246,9 +261,7 @@ ArithmeticFault PivotAndRound(ProblemStore& s, SolveState& state, Real zeroCrite
             eliminate(s.CriterionRows[l], g);
         }
     }
-    TableauRow& row = s.Tableau[r];
     count += kernels.divide(row.data() + 1, p, n, zeroCriterion);
-    count -= Small(p / p, zeroCriterion);
     row[c] = 1;
     const Real theta = s.Rhs[r] / p;
     for (int l = 1; l <= levels; ++l) {

@@ -23,12 +23,33 @@ struct Sse2 {
     static Vec Mul(Vec a, Vec b) { return _mm_mul_pd(a, b); }
     static Vec Sub(Vec a, Vec b) { return _mm_sub_pd(a, b); }
     static Vec Div(Vec a, Vec b) { return _mm_div_pd(a, b); }
-    static Vec RoundOff(Vec v, Vec zc, Count& zeroed) {
+    static Vec Max(Vec a, Vec b) { return _mm_max_pd(a, b); }
+    static Vec Min(Vec a, Vec b) { return _mm_min_pd(a, b); }
+
+    using Mask = __m128d;
+    static Mask NoLanes() { return _mm_setzero_pd(); }
+    static Mask AllLanes() { return _mm_castsi128_pd(_mm_set1_epi64x(-1)); }
+    static Mask PartLanes(int) { return _mm_castsi128_pd(_mm_set_epi64x(0, -1)); }
+    static Mask Less(Vec a, Vec b) { return _mm_cmplt_pd(a, b); }
+    static Mask Equal(Vec a, Vec b) { return _mm_cmpeq_pd(a, b); }
+    static Mask Greater(Vec a, Vec b) { return _mm_cmpgt_pd(a, b); }
+    static Mask And(Mask a, Mask b) { return _mm_and_pd(a, b); }
+    static Mask Or(Mask a, Mask b) { return _mm_or_pd(a, b); }
+    static Mask AndNot(Mask a, Mask b) { return _mm_andnot_pd(a, b); }
+    static Vec Select(Mask m, Vec a, Vec b) {
+        return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
+    }
+    static unsigned Bits(Mask m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
+
+    using Limit = Vec;
+    static Limit SmallLimit(Real zc) { return _mm_set1_pd(zc); }
+    static Mask Small(Vec v, Limit zc) {
         const Vec size = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
-        const Vec small = _mm_and_pd(_mm_cmplt_pd(size, zc), _mm_cmpneq_pd(size, _mm_setzero_pd()));
-        // A true lane is all ones, -1 as an integer.
-        zeroed = _mm_sub_epi64(zeroed, _mm_castpd_si128(small));
-        return _mm_andnot_pd(small, v);
+        return _mm_and_pd(_mm_cmplt_pd(size, zc), _mm_cmpneq_pd(size, _mm_setzero_pd()));
+    }
+    // A true lane is all ones, -1 as an integer.
+    static void CountLanes(Count& count, Mask m) {
+        count = _mm_sub_epi64(count, _mm_castpd_si128(m));
     }
     static Count NoCount() { return _mm_setzero_si128(); }
     static uint32_t Total(Count c) {

@@ -17,9 +17,9 @@ enum class InstructionSet { Sse2, Avx2, Avx512 };
 inline constexpr InstructionSet AllInstructionSets[] = {InstructionSet::Sse2, InstructionSet::Avx2,
                                                         InstructionSet::Avx512};
 
-// Every function below works on `count` values from `values` (or `target`)
-// and returns how many it rounded off: a value v is set to zero when v != 0
-// and |v| < zeroCriterion. A zero criterion of 0 rounds nothing off.
+// The row operations work on `count` values from `values` (or `target`) and
+// return how many they rounded off: a value v is set to zero when v != 0 and
+// |v| < zeroCriterion. A zero criterion of 0 rounds nothing off.
 struct TableauKernels {
     // target[j] := target[j] - source[j] * f, rounded off.
     uint32_t (*eliminate)(Real* target, const Real* source, Real f, int count, Real zeroCriterion);
@@ -27,6 +27,19 @@ struct TableauKernels {
     uint32_t (*divide)(Real* values, Real p, int count, Real zeroCriterion);
     // values[j] rounded off.
     uint32_t (*roundOff)(Real* values, int count, Real zeroCriterion);
+
+    // The searches of the pivot's column and row: each compares exactly as a
+    // plain loop over the values in order would.
+    //
+    // The first of the largest values among the eligible ones (those no
+    // blocker row holds a negative value for), when that largest is positive;
+    // -1 otherwise.
+    int (*largestEligible)(const Real* values, const Real* const* blockers, int blockerCount,
+                           int count);
+    // quotients[i] := rhs[i] / entries[i] where the entry is positive, else `none`.
+    void (*quotients)(const Real* rhs, const Real* entries, Real* quotients, int count, Real none);
+    // The first of the smallest values, when that smallest is below `limit`; -1 otherwise.
+    int (*firstSmallest)(const Real* values, int count, Real limit);
 };
 
 // "SSE2", "AVX2", "AVX512".

@@ -20,16 +20,35 @@ struct Avx512 {
     static Vec Mul(Vec a, Vec b) { return _mm512_mul_pd(a, b); }
     static Vec Sub(Vec a, Vec b) { return _mm512_sub_pd(a, b); }
     static Vec Div(Vec a, Vec b) { return _mm512_div_pd(a, b); }
-    static Vec RoundOff(Vec v, Vec zc, Count& zeroed) {
+    // (The unmasked forms draw a false warning from the compiler's own header.)
+    static Vec Max(Vec a, Vec b) { return _mm512_mask_max_pd(a, 0xFF, a, b); }
+    static Vec Min(Vec a, Vec b) { return _mm512_mask_min_pd(a, 0xFF, a, b); }
+
+    using Mask = __mmask8;
+    static Mask NoLanes() { return 0; }
+    static Mask AllLanes() { return 0xFF; }
+    static Mask PartLanes(int n) { return Lanes(n); }
+    static Mask Less(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+    static Mask Equal(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+    static Mask Greater(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+    static Mask And(Mask a, Mask b) { return a & b; }
+    static Mask Or(Mask a, Mask b) { return a | b; }
+    static Mask AndNot(Mask a, Mask b) { return static_cast<Mask>(~a & b); }
+    static Vec Select(Mask m, Vec a, Vec b) { return _mm512_mask_blend_pd(m, b, a); }
+    static unsigned Bits(Mask m) { return m; }
+
+    using Limit = Vec;
+    static Limit SmallLimit(Real zc) { return _mm512_set1_pd(zc); }
+    static Mask Small(Vec v, Limit zc) {
         const Vec size = _mm512_abs_pd(v);
-        const __mmask8 below = _mm512_cmp_pd_mask(size, zc, _CMP_LT_OQ);
-        const __mmask8 small =
-            _mm512_mask_cmp_pd_mask(below, size, _mm512_setzero_pd(), _CMP_NEQ_OQ);
-        zeroed = _mm512_mask_sub_epi64(zeroed, small, zeroed, _mm512_set1_epi64(-1));
-        return _mm512_maskz_mov_pd(static_cast<__mmask8>(~small), v);
+        return _mm512_mask_cmp_pd_mask(_mm512_cmp_pd_mask(size, zc, _CMP_LT_OQ), size,
+                                       _mm512_setzero_pd(), _CMP_NEQ_OQ);
+    }
+    static void CountLanes(Count& count, Mask m) {
+        count = _mm512_mask_sub_epi64(count, m, count, _mm512_set1_epi64(-1));
     }
     static Count NoCount() { return _mm512_setzero_si512(); }
-    // (_mm512_reduce_add_epi64 draws a false warning from the compiler's own header.)
+    // (_mm512_reduce_add_epi64 draws the same false warning.)
     static uint32_t Total(Count c) {
         int64_t lanes[Width];
         _mm512_storeu_si512(lanes, c);

@@ -5,9 +5,13 @@
 //   Broadcast(x), Load(p), Store(p, v), LoadPart(p, n), StorePart(p, v, n)
 //                                (the Part forms: the first n < Width lanes,
 //                                 the others read as zero and not written)
-//   Mul, Sub, Div                one IEEE operation per lane
-//   RoundOff(v, zc, count)       v with its small lanes zeroed, counted
-//   NoCount(), Total(count)
+//   Mul, Sub, Div, Max, Min      one IEEE operation per lane
+//   Mask, NoLanes(), AllLanes(), PartLanes(n), Less, Equal, Greater, And, Or,
+//   AndNot(a, b) (b and not a), Select(m, a, b) (a where m, else b),
+//   Bits(m) (lane k is bit k)
+//   Limit, SmallLimit(zc), Small(v, limit)
+//                                the lanes the round-off sets to zero at zc
+//   NoCount(), CountLanes(count, m), Total(count)
 // Everything here has internal linkage: each instruction set's file keeps its
 // own copy, so no code built for a wide set is shared with the others.
 #pragma once
@@ -19,25 +23,70 @@
 namespace pv {
 namespace {
 
-// Applies `op` to the values a vector at a time and rounds each result off.
+// Calls visit(j, lanes) for the vectors of `count` values from j = 0, `lanes`
+// of them in use: Width but at the end. Stops at the first visit that returns
+// true.
+template <class V, class Visit>
+[[gnu::always_inline]] inline void VisitVectors(int count, Visit visit) {
+    int j = 0;
+    for (; j + V::Width <= count; j += V::Width) {
+        if (visit(j, V::Width)) return;
+    }
+    if (j < count) visit(j, count - j);
+}
+
+// The lanes in use of a vector, the others read as zero and left unwritten.
+template <class V>
+[[gnu::always_inline]] inline typename V::Vec LoadLanes(const Real* p, int lanes) {
+    return lanes == V::Width ? V::Load(p) : V::LoadPart(p, lanes);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void StoreLanes(Real* p, typename V::Vec v, int lanes) {
+    if (lanes == V::Width) {
+        V::Store(p, v);
+    } else {
+        V::StorePart(p, v, lanes);
+    }
+}
+
+template <class V>
+[[gnu::always_inline]] inline typename V::Mask InLanes(int lanes) {
+    return lanes == V::Width ? V::AllLanes() : V::PartLanes(lanes);
+}
+
+// Rounds off `count` values: the small lanes are zeroed and counted.
+template <class V>
+uint32_t RoundOffRow(Real* values, int count, Real zeroCriterion) {
+    const typename V::Limit limit = V::SmallLimit(zeroCriterion);
+    const typename V::Vec zero = V::Broadcast(0);
+    typename V::Count zeroed = V::NoCount();
+    VisitVectors<V>(count, [&](int j, int lanes) {
+        const typename V::Vec v = LoadLanes<V>(values + j, lanes);
+        const typename V::Mask small = V::Small(v, limit);
+        V::CountLanes(zeroed, small);
+        StoreLanes<V>(values + j, V::Select(small, zero, v), lanes);
+        return false;
+    });
+    return V::Total(zeroed);
+}
+
+// Applies `op` to the values a vector at a time, and rounds them off: a
+// second pass, for the seldom row where a result came out small.
 // op(current, load) gets the current values and a loader of the same lanes of
 // another row.
 template <class V, class Op>
 [[gnu::always_inline]] inline uint32_t Sweep(Real* values, int count, Real zeroCriterion, Op op) {
-    const typename V::Vec zc = V::Broadcast(zeroCriterion);
-    typename V::Count zeroed = V::NoCount();
-    int j = 0;
-    for (; j + V::Width <= count; j += V::Width) {
-        const auto load = [j](const Real* row) { return V::Load(row + j); };
-        V::Store(values + j, V::RoundOff(op(V::Load(values + j), load), zc, zeroed));
-    }
-    if (j < count) {
-        const int rest = count - j;
-        const auto load = [j, rest](const Real* row) { return V::LoadPart(row + j, rest); };
-        const typename V::Vec result = op(V::LoadPart(values + j, rest), load);
-        V::StorePart(values + j, V::RoundOff(result, zc, zeroed), rest);
-    }
-    return V::Total(zeroed);
+    const typename V::Limit limit = V::SmallLimit(zeroCriterion);
+    typename V::Mask small = V::NoLanes();
+    VisitVectors<V>(count, [&](int j, int lanes) {
+        const auto load = [j, lanes](const Real* row) { return LoadLanes<V>(row + j, lanes); };
+        const typename V::Vec result = op(load(values), load);
+        small = V::Or(small, V::Small(result, limit));
+        StoreLanes<V>(values + j, result, lanes);
+        return false;
+    });
+    return V::Bits(small) == 0 ? 0 : RoundOffRow<V>(values, count, zeroCriterion);
 }
 
 template <class V>
@@ -55,14 +104,87 @@ uint32_t DivideRow(Real* values, Real p, int count, Real zeroCriterion) {
                     [divisor](auto current, auto) { return V::Div(current, divisor); });
 }
 
+// The lane that `better` prefers to all the others.
+template <class V, class Better>
+Real BestLane(typename V::Vec v, Better better) {
+    Real lanes[V::Width];
+    V::Store(lanes, v);
+    Real best = lanes[0];
+    for (const Real lane : lanes)
+        best = better(lane, best) ? lane : best;
+    return best;
+}
+
+// The first of the values equal to `target` among the lanes `keep(j, lanes)`
+// marks; -1 when there is none.
+template <class V, class Keep>
+int FirstEqual(const Real* values, Real target, int count, Keep keep) {
+    const typename V::Vec wanted = V::Broadcast(target);
+    int found = -1;
+    VisitVectors<V>(count, [&](int j, int lanes) {
+        const typename V::Vec v = LoadLanes<V>(values + j, lanes);
+        const unsigned hits = V::Bits(V::And(keep(j, lanes), V::Equal(v, wanted)));
+        if (hits == 0) return false;
+        found = j + __builtin_ctz(hits);
+        return true;
+    });
+    return found;
+}
+
 template <class V>
-uint32_t RoundOffRow(Real* values, int count, Real zeroCriterion) {
-    return Sweep<V>(values, count, zeroCriterion, [](auto current, auto) { return current; });
+int LargestEligibleColumn(const Real* values, const Real* const* blockers, int blockerCount,
+                          int count) {
+    const typename V::Vec zero = V::Broadcast(0);
+    const auto eligible = [&](int j, int lanes) {
+        typename V::Mask in = InLanes<V>(lanes);
+        for (int b = 0; b < blockerCount; ++b)
+            in = V::AndNot(V::Less(LoadLanes<V>(blockers[b] + j, lanes), zero), in);
+        return in;
+    };
+    const typename V::Vec none = V::Broadcast(-__builtin_inf());
+    typename V::Vec best = none;
+    VisitVectors<V>(count, [&](int j, int lanes) {
+        const typename V::Vec v = LoadLanes<V>(values + j, lanes);
+        best = V::Max(best, V::Select(eligible(j, lanes), v, none));
+        return false;
+    });
+    const Real largest = BestLane<V>(best, [](Real a, Real b) { return a > b; });
+    if (!(largest > 0)) return -1;
+    return FirstEqual<V>(values, largest, count, eligible);
+}
+
+template <class V>
+void RowQuotients(const Real* rhs, const Real* entries, Real* quotients, int count, Real none) {
+    const typename V::Vec zero = V::Broadcast(0), one = V::Broadcast(1);
+    const typename V::Vec outside = V::Broadcast(none);
+    VisitVectors<V>(count, [&](int j, int lanes) {
+        // Only a positive entry is divided by, as the plain loop does.
+        const typename V::Vec entry = LoadLanes<V>(entries + j, lanes);
+        const typename V::Mask positive = V::Greater(entry, zero);
+        const typename V::Vec q =
+            V::Div(LoadLanes<V>(rhs + j, lanes), V::Select(positive, entry, one));
+        StoreLanes<V>(quotients + j, V::Select(positive, q, outside), lanes);
+        return false;
+    });
+}
+
+template <class V>
+int FirstSmallestBelow(const Real* values, int count, Real limit) {
+    const typename V::Vec none = V::Broadcast(__builtin_inf());
+    typename V::Vec best = none;
+    VisitVectors<V>(count, [&](int j, int lanes) {
+        best = V::Min(best, V::Select(InLanes<V>(lanes), LoadLanes<V>(values + j, lanes), none));
+        return false;
+    });
+    const Real smallest = BestLane<V>(best, [](Real a, Real b) { return a < b; });
+    if (!(smallest < limit)) return -1;
+    return FirstEqual<V>(values, smallest, count, [](int, int lanes) { return InLanes<V>(lanes); });
 }
 
 template <class V>
 constexpr TableauKernels KernelsOf() {
-    return {EliminateRow<V>, DivideRow<V>, RoundOffRow<V>};
+    return {EliminateRow<V>,          DivideRow<V>,    RoundOffRow<V>,
+            LargestEligibleColumn<V>, RowQuotients<V>, FirstSmallestBelow<V>};
 }
 
 }  // namespace

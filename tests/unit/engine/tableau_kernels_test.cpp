@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -181,6 +183,81 @@ TEST_F(Selection, EveryKernelComputesAndCountsAsThePlainLoop) {
                 EXPECT_EQ(std::memcmp(actual.data(), expected.data(), row.size() * sizeof(Real)),
                           0);
             }
+        }
+    }
+}
+
+// The searches of the pivot column and row as plain loops.
+int PlainLargestEligible(const std::vector<Real>& values,
+                         const std::vector<std::vector<Real>>& blockers) {
+    int candidate = -1;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        bool eligible = true;
+        for (const std::vector<Real>& blocker : blockers)
+            eligible = eligible && !(blocker[j] < 0);
+        if (!eligible) continue;
+        if (candidate < 0 || values[j] > values[static_cast<std::size_t>(candidate)]) {
+            candidate = static_cast<int>(j);
+        }
+    }
+    return candidate >= 0 && values[static_cast<std::size_t>(candidate)] > 0 ? candidate : -1;
+}
+
+int PlainFirstSmallest(const std::vector<Real>& values, Real limit) {
+    int row = -1;
+    Real best = limit;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < best) {
+            best = values[i];
+            row = static_cast<int>(i);
+        }
+    }
+    return row;
+}
+
+// Values with many ties, zeros of both signs and negatives, so that the first
+// of several equal largest or smallest values must be found.
+std::vector<Real> FewValues(std::mt19937& random, int count) {
+    constexpr Real Choices[] = {-2, -0.5, -0.0, 0, 0.25, 1, 3, 3, 1E38, 2E38};
+    std::vector<Real> values(static_cast<std::size_t>(count));
+    for (Real& v : values)
+        v = Choices[random() % std::size(Choices)];
+    return values;
+}
+
+TEST_F(Selection, TheColumnAndRowSearchesFindWhatThePlainLoopsFind) {
+    std::mt19937 random(20261213);
+    for (const InstructionSet set : MachineSets()) {
+        const TableauKernels& kernels = KernelsFor(set);
+        for (int trial = 0; trial < 400; ++trial) {
+            const int count = trial % 42;
+            SCOPED_TRACE(::testing::Message()
+                         << InstructionSetName(set) << " trial " << trial << " count " << count);
+            const std::vector<Real> values = FewValues(random, count);
+            std::vector<std::vector<Real>> blockers(random() % 3);
+            std::vector<const Real*> rows;
+            for (std::vector<Real>& blocker : blockers) {
+                blocker = FewValues(random, count);
+                rows.push_back(blocker.data());
+            }
+            EXPECT_EQ(kernels.largestEligible(values.data(), rows.data(),
+                                              static_cast<int>(rows.size()), count),
+                      PlainLargestEligible(values, blockers));
+            EXPECT_EQ(kernels.firstSmallest(values.data(), count, Infinity),
+                      PlainFirstSmallest(values, Infinity));
+
+            // Quotients only of positive entries: a zero entry raises nothing.
+            const std::vector<Real> rhs = FewValues(random, count);
+            const std::vector<Real> entries = FewValues(random, count);
+            std::vector<Real> quotients(static_cast<std::size_t>(count) + 1, -7);
+            std::feclearexcept(FE_ALL_EXCEPT);
+            kernels.quotients(rhs.data(), entries.data(), quotients.data(), count, Infinity);
+            EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID));
+            for (std::size_t i = 0; i < rhs.size(); ++i) {
+                const Real plain = entries[i] > 0 ? rhs[i] / entries[i] : Infinity;
+                EXPECT_EQ(std::memcmp(&quotients[i], &plain, sizeof plain), 0) << i;
+            }
+            EXPECT_EQ(quotients.back(), -7);
         }
     }
 }

@@ -29,10 +29,26 @@ namespace {
 template <class V, class Visit>
 [[gnu::always_inline]] inline void VisitVectors(int count, Visit visit) {
     int j = 0;
+#pragma GCC unroll 2
     for (; j + V::Width <= count; j += V::Width) {
         if (visit(j, V::Width)) return;
     }
     if (j < count) visit(j, count - j);
+}
+
+// The same for the values from `values`, the first vector shortened so that
+// the others lie on whole vectors of memory: a row of the tableau starts
+// anywhere, and a vector written across two cache lines costs more.
+template <class V, class Visit>
+[[gnu::always_inline]] inline void VisitAligned(const Real* values, int count, Visit visit) {
+    const auto element = reinterpret_cast<uintptr_t>(values) / sizeof(Real);
+    const int head = static_cast<int>((V::Width - element % V::Width) % V::Width);
+    if (head == 0 || head >= count) {
+        VisitVectors<V>(count, visit);
+        return;
+    }
+    visit(0, head);
+    VisitVectors<V>(count - head, [&](int j, int lanes) { return visit(j + head, lanes); });
 }
 
 // The lanes in use of a vector, the others read as zero and left unwritten.
@@ -61,7 +77,7 @@ uint32_t RoundOffRow(Real* values, int count, Real zeroCriterion) {
     const typename V::Limit limit = V::SmallLimit(zeroCriterion);
     const typename V::Vec zero = V::Broadcast(0);
     typename V::Count zeroed = V::NoCount();
-    VisitVectors<V>(count, [&](int j, int lanes) {
+    VisitAligned<V>(values, count, [&](int j, int lanes) {
         const typename V::Vec v = LoadLanes<V>(values + j, lanes);
         const typename V::Mask small = V::Small(v, limit);
         V::CountLanes(zeroed, small);
@@ -79,7 +95,7 @@ template <class V, class Op>
 [[gnu::always_inline]] inline uint32_t Sweep(Real* values, int count, Real zeroCriterion, Op op) {
     const typename V::Limit limit = V::SmallLimit(zeroCriterion);
     typename V::Mask small = V::NoLanes();
-    VisitVectors<V>(count, [&](int j, int lanes) {
+    VisitAligned<V>(values, count, [&](int j, int lanes) {
         const auto load = [j, lanes](const Real* row) { return LoadLanes<V>(row + j, lanes); };
         const typename V::Vec result = op(load(values), load);
         small = V::Or(small, V::Small(result, limit));

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/tableau_kernels.h"
+
 namespace pv {
 namespace {
 
@@ -29,29 +31,6 @@ void TakeInverse(const ProblemStore& store, InverseRows& inverse) {
     }
 }
 
-// The non-zero entries of a column of the initial tableau with their row
-// numbers, in the order j = 1..m.
-struct ColumnTerms {
-    std::array<int, MaxConstraints> rows;
-    std::array<Real, MaxConstraints> factors;
-    int count = 0;
-};
-
-// Entries first..first+Width-1 of the product; the sums stay in registers.
-template <int Width>
-void SumRows(const InverseRows& inverse, const ColumnTerms& terms, int first,
-             std::array<Real, MaxConstraints + 1>& out) {
-    std::array<Real, Width> sums{};
-    for (int t = 0; t < terms.count; ++t) {
-        const Real* row = inverse[terms.rows[t]].data() + first;
-        const Real factor = terms.factors[t];
-        for (int b = 0; b < Width; ++b)
-            sums[b] += row[b] * factor;
-    }
-    for (int b = 0; b < Width; ++b)
-        out[first + b] = sums[b];
-}
-
 // AccuracyColumn := the final basis inverse times a column of the initial
 // tableau. Every entry sums its products in the order j = 1..m, the entries
 // worked side by side. A zero entry of the column is passed over: the inverse
@@ -59,22 +38,17 @@ void SumRows(const InverseRows& inverse, const ColumnTerms& terms, int first,
 template <typename InitialColumn>
 void RecomputeColumn(ProblemStore& store, const InverseRows& inverse, InitialColumn initial) {
     const int m = store.ConstraintCount;
-    ColumnTerms terms;
+    std::array<const Real*, MaxConstraints> rows;
+    std::array<Real, MaxConstraints> factors;
+    int count = 0;
     for (int j = 1; j <= m; ++j) {
         const Real factor = initial(j);
         if (factor == 0) continue;
-        terms.rows[terms.count] = j;
-        terms.factors[terms.count] = factor;
-        ++terms.count;
+        rows[count] = inverse[j].data() + 1;
+        factors[count] = factor;
+        ++count;
     }
-    auto& recomputed = store.AccuracyColumn;
-    int first = 1;
-    for (; first + 16 <= m + 1; first += 16)
-        SumRows<16>(inverse, terms, first, recomputed);
-    for (; first + 4 <= m + 1; first += 4)
-        SumRows<4>(inverse, terms, first, recomputed);
-    for (; first <= m; ++first)
-        SumRows<1>(inverse, terms, first, recomputed);
+    Kernels().sumRows(rows.data(), factors.data(), count, store.AccuracyColumn.data() + 1, m);
 }
 
 }  // namespace

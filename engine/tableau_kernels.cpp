@@ -20,6 +20,7 @@ struct Sse2 {
     // A part of a two-lane vector is its first lane.
     static Vec LoadPart(const Real* p, int) { return _mm_load_sd(p); }
     static void StorePart(Real* p, Vec v, int) { _mm_store_sd(p, v); }
+    static Vec Add(Vec a, Vec b) { return _mm_add_pd(a, b); }
     static Vec Mul(Vec a, Vec b) { return _mm_mul_pd(a, b); }
     static Vec Sub(Vec a, Vec b) { return _mm_sub_pd(a, b); }
     static Vec Div(Vec a, Vec b) { return _mm_div_pd(a, b); }

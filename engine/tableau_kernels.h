@@ -40,6 +40,11 @@ struct TableauKernels {
     void (*quotients)(const Real* rhs, const Real* entries, Real* quotients, int count, Real none);
     // The first of the smallest values, when that smallest is below `limit`; -1 otherwise.
     int (*firstSmallest)(const Real* values, int count, Real limit);
+
+    // sums[i] := rows[0][i] * factors[0] + rows[1][i] * factors[1] + ..., each
+    // sum from +0 and in the order of the rows (the accuracy check).
+    void (*sumRows)(const Real* const* rows, const Real* factors, int rowCount, Real* sums,
+                    int count);
 };
 
 // "SSE2", "AVX2", "AVX512".

@@ -19,6 +19,7 @@ struct Avx2 {
     }
     static Vec LoadPart(const Real* p, int n) { return _mm256_maskload_pd(p, Lanes(n)); }
     static void StorePart(Real* p, Vec v, int n) { _mm256_maskstore_pd(p, Lanes(n), v); }
+    static Vec Add(Vec a, Vec b) { return _mm256_add_pd(a, b); }
     static Vec Mul(Vec a, Vec b) { return _mm256_mul_pd(a, b); }
     static Vec Sub(Vec a, Vec b) { return _mm256_sub_pd(a, b); }
     static Vec Div(Vec a, Vec b) { return _mm256_div_pd(a, b); }

@@ -17,6 +17,7 @@ struct Avx512 {
     static __mmask8 Lanes(int n) { return static_cast<__mmask8>((1u << n) - 1); }
     static Vec LoadPart(const Real* p, int n) { return _mm512_maskz_loadu_pd(Lanes(n), p); }
     static void StorePart(Real* p, Vec v, int n) { _mm512_mask_storeu_pd(p, Lanes(n), v); }
+    static Vec Add(Vec a, Vec b) { return _mm512_add_pd(a, b); }
     static Vec Mul(Vec a, Vec b) { return _mm512_mul_pd(a, b); }
     static Vec Sub(Vec a, Vec b) { return _mm512_sub_pd(a, b); }
     static Vec Div(Vec a, Vec b) { return _mm512_div_pd(a, b); }

@@ -5,7 +5,7 @@
 //   Broadcast(x), Load(p), Store(p, v), LoadPart(p, n), StorePart(p, v, n)
 //                                (the Part forms: the first n < Width lanes,
 //                                 the others read as zero and not written)
-//   Mul, Sub, Div, Max, Min      one IEEE operation per lane
+//   Add, Mul, Sub, Div, Max, Min one IEEE operation per lane
 //   Mask, NoLanes(), AllLanes(), PartLanes(n), Less, Equal, Greater, And, Or,
 //   AndNot(a, b) (b and not a), Select(m, a, b) (a where m, else b),
 //   Bits(m) (lane k is bit k)
@@ -197,10 +197,41 @@ int FirstSmallestBelow(const Real* values, int count, Real limit) {
     return FirstEqual<V>(values, smallest, count, [](int, int lanes) { return InLanes<V>(lanes); });
 }
 
+// The sums of `Vectors` vectors of entries from `first`, kept in registers
+// while the rows pass.
+template <class V, int Vectors>
+[[gnu::always_inline]] inline void SumBlock(const Real* const* rows, const Real* factors,
+                                            int rowCount, Real* sums, int first, int lanes) {
+    typename V::Vec block[Vectors];
+    for (int b = 0; b < Vectors; ++b)
+        block[b] = V::Broadcast(0);
+    for (int t = 0; t < rowCount; ++t) {
+        const typename V::Vec factor = V::Broadcast(factors[t]);
+        for (int b = 0; b < Vectors; ++b) {
+            const Real* p = rows[t] + first + b * V::Width;
+            block[b] = V::Add(block[b], V::Mul(LoadLanes<V>(p, lanes), factor));
+        }
+    }
+    for (int b = 0; b < Vectors; ++b)
+        StoreLanes<V>(sums + first + b * V::Width, block[b], lanes);
+}
+
+template <class V>
+void SumRowsOf(const Real* const* rows, const Real* factors, int rowCount, Real* sums, int count) {
+    constexpr int Block = 4;
+    int first = 0;
+    for (; first + Block * V::Width <= count; first += Block * V::Width)
+        SumBlock<V, Block>(rows, factors, rowCount, sums, first, V::Width);
+    VisitVectors<V>(count - first, [&](int j, int lanes) {
+        SumBlock<V, 1>(rows, factors, rowCount, sums, first + j, lanes);
+        return false;
+    });
+}
+
 template <class V>
 constexpr TableauKernels KernelsOf() {
-    return {EliminateRow<V>,          DivideRow<V>,    RoundOffRow<V>,
-            LargestEligibleColumn<V>, RowQuotients<V>, FirstSmallestBelow<V>};
+    return {EliminateRow<V>, DivideRow<V>,          RoundOffRow<V>, LargestEligibleColumn<V>,
+            RowQuotients<V>, FirstSmallestBelow<V>, SumRowsOf<V>};
 }
 
 }  // namespace

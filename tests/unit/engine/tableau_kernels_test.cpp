@@ -262,6 +262,39 @@ TEST_F(Selection, TheColumnAndRowSearchesFindWhatThePlainLoopsFind) {
     }
 }
 
+TEST_F(Selection, RowSumsAddInTheOrderOfTheRows) {
+    std::mt19937 random(20261214);
+    std::uniform_real_distribution<Real> value(-1E3, 1E3);
+    for (const InstructionSet set : MachineSets()) {
+        for (int count = 0; count <= 41; ++count) {
+            const int rowCount = count % 7 == 0 ? 0 : count % 13 + 1;
+            SCOPED_TRACE(::testing::Message()
+                         << InstructionSetName(set) << " count " << count << " rows " << rowCount);
+            std::vector<std::vector<Real>> rows(static_cast<std::size_t>(rowCount));
+            std::vector<const Real*> starts;
+            std::vector<Real> factors;
+            for (std::vector<Real>& row : rows) {
+                row.resize(static_cast<std::size_t>(count) + 1);
+                for (Real& v : row)
+                    v = value(random) * std::pow(10.0, static_cast<int>(random() % 9) - 4);
+                starts.push_back(row.data() + 1);
+                factors.push_back(value(random));
+            }
+            std::vector<Real> sums(static_cast<std::size_t>(count) + 1, -7);
+            KernelsFor(set).sumRows(starts.data(), factors.data(), rowCount, sums.data(), count);
+            for (int i = 0; i < count; ++i) {
+                Real plain = 0;
+                for (int t = 0; t < rowCount; ++t)
+                    plain += starts[static_cast<std::size_t>(t)][i] *
+                             factors[static_cast<std::size_t>(t)];
+                EXPECT_EQ(std::memcmp(&sums[static_cast<std::size_t>(i)], &plain, sizeof plain), 0)
+                    << i;
+            }
+            EXPECT_EQ(sums.back(), -7);
+        }
+    }
+}
+
 // A seeded tableau: some rows near a multiple of another, so eliminations
 // end near the criterion, and zeros in every column, so pivots leave rows
 // alone.

@@ -18,10 +18,12 @@ function(pv_layer name)
     target_link_libraries(pv_${name} PUBLIC ${uses} ${LAYER_LIBRARIES})
 endfunction()
 
-# Both programs run once per problem: loading the C++ runtime as a shared
-# library costs more than a whole solve, so release builds carry it inside.
+# Both programs run once per problem: loading and linking shared libraries
+# costs more than a small solve, and their pages count against the memory a
+# run takes. The programs carry the C and C++ runtimes inside (still position
+# independent), and only the pages a run uses are loaded.
 function(pv_program target)
     if(NOT PV_SANITIZE)
-        target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+        target_link_options(${target} PRIVATE -static-pie)
     endif()
 endfunction()

@@ -21,8 +21,9 @@ and a JSON result. ROWFORM converts MPS files to that equation format.")
 set(CPACK_PACKAGE_CONTACT "Ivo Marten <ivo.marten@example.org>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The C and C++ libraries the programs load are found by dpkg-shlibdeps; the
-# terminal descriptions that ncurses reads come from ncurses-base.
+# The libraries the programs load are found by dpkg-shlibdeps (none for the
+# release programs, which carry their runtimes inside); the terminal
+# descriptions that ncurses reads come from ncurses-base.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ncurses-base")
 include(CPack)

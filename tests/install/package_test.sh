@@ -18,7 +18,10 @@ deb=$(ls "$work"/*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no .deb made"
 [ "$(dpkg-deb -f "$deb" Package)" = pivoteer ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libc6 ncurses-base; do
+# A program linked against the C library needs its package; a static one does not.
+needs="ncurses-base"
+file -L "$build/pivoteer" | grep -q "dynamically linked" && needs="libc6 $needs"
+for needed in $needs; do
     grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

@@ -55,9 +55,12 @@ for round in 1 2 3; do
     theirs=$((theirs + $(time_glpsol)))
 done
 total=$((3 * runs))
+target=0.35
+ratio=$(awk -v o="$ours" -v t="$theirs" 'BEGIN { printf "%.3f", o / t }')
 awk -v o="$ours" -v t="$theirs" -v n="$total" 'BEGIN {
     printf "capacity file: 80 L rows, 1 N row, 120 columns, 9720 entries; %d conversions each\n", n
     printf "rowform: %.3f ms per conversion\n", o / n / 1e6
     printf "glpsol:  %.3f ms per conversion\n", t / n / 1e6
-    printf "ratio (rowform / glpsol): %.3f (target 0.5 or less)\n", o / t
 }'
+echo "ratio (rowform / glpsol): $ratio (target $target or less)"
+bench_verdict "$ratio" "$target"

@@ -1,6 +1,9 @@
 // What the user sees of a solve while it runs and when it ends.
 #include "reports/solve_printout.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "common/numbers.h"
 #include "common/short_text.h"
 #include "console/console.h"
@@ -14,8 +17,12 @@ namespace pv {
 
 namespace {
 
+// Once a pivot: the line is made in place, no text is allocated during a solve.
 void WriteComputedTableau(ReportContext& report, const SolveState& state) {
-    WriteConsoleLine(report, "COMPUTED TABLEAU " + IntText(state.TableauNumber));
+    char line[32] = "COMPUTED TABLEAU ";
+    constexpr std::size_t prefix = sizeof "COMPUTED TABLEAU " - 1;
+    const auto end = std::to_chars(line + prefix, line + sizeof line, state.TableauNumber).ptr;
+    WriteConsoleLine(report, std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
 }  // namespace

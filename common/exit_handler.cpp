@@ -16,6 +16,9 @@
 
 #include "common/numbers.h"
 
+// The ELF header of the program itself, where the linker put it.
+extern "C" [[gnu::weak]] const char __ehdr_start[];
+
 namespace pv {
 namespace {
 
@@ -90,13 +93,18 @@ constexpr auto Messages = std::to_array<Message>({
     {215, "Arithmetic overflow"},
 });
 
-// Offset of a code address inside the program (or library) that holds it.
+// Offset of a code address inside the program (or library) that holds it. A
+// program linked statically has no loader to ask: its code lies after its own
+// ELF header, which the linker names.
 uint32_t RelativeAddress(uintptr_t address) {
     uintptr_t relative = address;
     Dl_info info{};
     if (address != 0 && dladdr(reinterpret_cast<void*>(address), &info) != 0 &&
         info.dli_fbase != nullptr) {
         relative = address - reinterpret_cast<uintptr_t>(info.dli_fbase);
+    } else if (const auto start = reinterpret_cast<uintptr_t>(__ehdr_start);
+               address != 0 && start != 0 && address > start) {
+        relative = address - start;
     }
     const auto shown = static_cast<uint32_t>(relative);
     return shown == 0 ? 1 : shown;  // a zero address would read as "no failure"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/capacity_problem.h"
 #include "engine/tableau_kernels.h"
 #include "tests/unit/engine/lp_fixture.h"
 
@@ -19,62 +20,23 @@ namespace {
 
 constexpr int Seed = 20261212;
 
-// The problem bench/capacity_problem.sh writes for the same seed (and with
-// "mixed", its hard case): the same Park-Miller sequence, drawn in the same
-// order.
-LpSpec CapacityProblem(long long seed, int rows, int columns, bool mixed = false) {
-    long long state = seed % 2147483646 + 1;
-    const auto next = [&state](int low, int high) {
-        state = (state * 16807) % 2147483647;
-        return static_cast<Real>(low + state % (high - low + 1));
-    };
-    LpSpec lp;
-    lp.minimize = false;
-    ObjectiveSpec profit{"PROFIT", {}};
-    for (int j = 1; j <= columns; ++j) {
-        char name[8];
-        std::snprintf(name, sizeof name, "X%03d", j);
-        lp.variables.push_back(name);
-        profit.coefficients.push_back(next(10, 60));
-    }
-    std::vector<Real> point;
-    for (int j = 1; mixed && j <= columns; ++j)
-        point.push_back(next(0, 3));
-    for (int i = 1; i <= rows; ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "CAP%02d", i);
-        RowSpec row{name, {}, 'L', 0};
-        Real used = 0;
-        for (int j = 1; j <= columns; ++j) {
-            row.coefficients.push_back(next(1, 20));
-            if (mixed) used += row.coefficients.back() * point[j - 1];
-        }
-        if (!mixed) {
-            row.rhs = next(2000, 9000);
-        } else if (i % 3 == 2) {
-            row.relation = 'G';
-            row.rhs = used - next(0, 1000);
-        } else if (i % 3 == 0) {
-            row.relation = 'E';
-            row.rhs = used;
-        } else {
-            row.rhs = used + next(0, 2000);
-        }
-        lp.rows.push_back(row);
-    }
-    lp.objectives.push_back(profit);
-    return lp;
-}
-
+// Set-up and the shipped solve, its endings verified; the numbers as typed
+// come from the reader in the program, and are not timed here.
 void SetUpAndSolve(benchmark::State& state, bool mixed) {
     const auto problem = MakeStore(CapacityProblem(Seed, MaxConstraints, MaxVariables, mixed));
+    const ExactProblem exact = TypedNumbers(*problem);
     auto work = std::make_unique<ProblemStore>();
+    RecordingObserver observer;
     int pivots = 0;
     for (auto _ : state) {
         state.PauseTiming();
         *work = *problem;
+        observer.events.clear();
         state.ResumeTiming();
-        const SolveState solved = testing::SetUpAndSolve(*work);
+        if (SetUpTableau(*work, 5E-6)) state.SkipWithError("set-up failed");
+        SaveInitialTableau(*work);
+        SolveState solved;
+        Solve(*work, exact, solved, 5E-6, observer);
         pivots = solved.TableauNumber - 1;
         benchmark::DoNotOptimize(work->ObjectiveValues[2]);
     }

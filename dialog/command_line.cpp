@@ -2,6 +2,8 @@
 // per row, the tableaux to teach from, and the help page.
 #include "dialog/command_line.h"
 
+#include "engine/solve_state.h"
+
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -35,7 +37,7 @@ constexpr std::array<std::string_view, 7> UsageLines = {
     "[/t (tableaux to teach from)]",
 };
 
-constexpr Real LowestCriterion = 5E-11;
+constexpr Real LowestCriterion = FinestZeroCriterion;
 constexpr Real HighestCriterion = 1E-3;
 
 void WriteUsageLines(Console& console) {

@@ -65,6 +65,8 @@ struct Reader {
     NameIndex<ColumnSlots> columns{};  // the variables met so far, by name
     // The column of each term of the row last checked; 0 for a variable not met before.
     std::array<int, MaxVariables + 1> termColumns{};
+    // The coefficients of the row last split, as typed (when the source wants them).
+    std::array<TypedDecimal, MaxVariables + 1> termExact{};
 
     bool FromFile() const { return source.file != nullptr; }
 };
@@ -229,7 +231,10 @@ Breach AcceptRow(Reader& reader, RowKind kind, int number) {
     RowParts& parts = reader.parts;
     if (Breach breach = CheckRowSyntax(kind, row)) return breach;
     if (Breach breach =
-            SplitRow(kind, row, parts, {store.RowCoefficients, store.RowVariableNames})) {
+            SplitRow(kind, row, parts,
+                     {store.RowCoefficients, store.RowVariableNames,
+                      reader.source.exact != nullptr ? std::span<TypedDecimal>(reader.termExact)
+                                                     : std::span<TypedDecimal>()})) {
         return breach;
     }
     if (Breach breach = CheckDuplicateTerms(parts.name, store.RowVariableNames, parts.termCount)) {
@@ -254,6 +259,9 @@ Breach RegisterTerms(Reader& reader, int row) {
             reader.columns.Add(store.ColumnNames, column);
         }
         store.Tableau[row][column] = store.RowCoefficients[i];
+        if (reader.source.exact != nullptr) {
+            reader.source.exact->SetCoefficient(row, column, reader.termExact[i]);
+        }
     }
     return {};
 }
@@ -263,6 +271,7 @@ Breach RegisterTerms(Reader& reader, int row) {
 ReadEnding ReadConstraints(Console& console, RunSettings& run, ProblemStore& store,
                            EquationSource& source) {
     Reader reader{console, run, store, source};
+    if (source.exact != nullptr) source.exact->Clear();
     store.ConstraintCount = 0;
     store.ColumnCount = 0;
     store.LevelCount = 0;
@@ -286,6 +295,7 @@ ReadEnding ReadConstraints(Console& console, RunSettings& run, ProblemStore& sto
         }
         store.Relations[row] = reader.parts.relation;
         store.Rhs[row] = reader.parts.rhs;
+        if (source.exact != nullptr) source.exact->SetRhs(row, reader.parts.rhsExact);
         if (Breach stop = RegisterTerms(reader, row)) {
             ReadingEnds(reader, stop);
             return ReadEnding::ProgramEnds;
@@ -327,6 +337,10 @@ ReadEnding ReadObjectives(Console& console, RunSettings& run, ProblemStore& stor
         }
         for (int i = 1; i <= reader.parts.termCount; ++i) {
             store.ObjectiveRows[level][reader.termColumns[i]] = store.RowCoefficients[i];
+            if (source.exact != nullptr) {
+                source.exact->SetObjectiveCoefficient(level, reader.termColumns[i],
+                                                      reader.termExact[i]);
+            }
         }
         store.LevelCount = static_cast<int16_t>(level);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/short_text.h"
+#include "engine/exact_problem.h"
 
 namespace pv {
 
@@ -24,6 +25,8 @@ struct EquationSource {
     // the number of the file's line it was read up to (0 at the keyboard).
     ShortText EndingMessage{};
     int EndingLine = 0;
+    // Where the problem's numbers go exactly as typed, when wanted.
+    ExactProblem* exact = nullptr;
 };
 
 // Whether the reading got the whole problem, or ended it with its messages

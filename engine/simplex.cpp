@@ -33,13 +33,6 @@ uint64_t ColumnKey(int column) {
     return z ^ (z >> 31);
 }
 
-uint64_t BasisKey(const ProblemStore& s) {
-    uint64_t key = 0;
-    for (int i = 1; i <= s.ConstraintCount; ++i)
-        key ^= ColumnKey(s.Basis[i]);
-    return key;
-}
-
 void ForgetBases(CyclingGuard& guard) {
     guard.count = 0;
 }
@@ -54,6 +47,15 @@ bool BasisSeen(const CyclingGuard& guard, uint64_t key) {
         if (guard.keys[static_cast<std::size_t>(k)] == key) return true;
     }
     return false;
+}
+
+}  // namespace
+
+uint64_t BasisKey(const ProblemStore& s) {
+    uint64_t key = 0;
+    for (int i = 1; i <= s.ConstraintCount; ++i)
+        key ^= ColumnKey(s.Basis[i]);
+    return key;
 }
 
 // A pivot that makes no progress may be part of a cycle: a basis met twice
@@ -81,8 +83,6 @@ void TrackCycling(const ProblemStore& s, SolveState& state, bool progress, uint6
     }
     RememberBasis(guard, key);
 }
-
-}  // namespace
 
 void TestOptimality(const ProblemStore& s, SolveState& state) {
     state.Optimal = true;
@@ -130,10 +130,14 @@ ColumnChoice ChoosePivotColumn(const ProblemStore& s, SolveState& state) {
         candidate = 1 + Kernels().largestEligible(criteria.data() + 1, blockers.data(), level - 1,
                                                   s.ColumnCount);
     }
-    if (candidate != 0 && criteria[candidate] > 0) {
-        state.PivotColumn = static_cast<int16_t>(candidate);
+    return SettleColumnChoice(state, candidate != 0 && criteria[candidate] > 0 ? candidate : 0);
+}
+
+ColumnChoice SettleColumnChoice(SolveState& state, int column) {
+    if (column != 0) {
+        state.PivotColumn = static_cast<int16_t>(column);
         state.LevelAdvanced = false;
-        if (lowest) state.CyclingPrevented = true;
+        if (state.Cycling.smallestSubscript) state.CyclingPrevented = true;
         return ColumnChoice::Chosen;
     }
     ++state.CurrentLevel;

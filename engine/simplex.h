@@ -30,6 +30,8 @@ enum class ColumnChoice {
 // eligible column with a positive criterion is taken instead, and the first
 // time in a problem CyclingPrevented is set.
 ColumnChoice ChoosePivotColumn(const ProblemStore& store, SolveState& state);
+// The column choice's outcome, for the column found (0: none at CurrentLevel).
+ColumnChoice SettleColumnChoice(SolveState& state, int column);
 
 // Whether an artificial column is still basic, and whether all such are zero
 // within zeroCriterion.
@@ -51,6 +53,12 @@ Real RowRatio(const ProblemStore& store, int row, int column);
 // Pivots on (PivotRow, PivotColumn), raises TableauNumber, and keeps the
 // guard against cycling up to date.
 [[nodiscard]] ArithmeticFault PivotTableau(ProblemStore& store, SolveState& state);
+
+// An order-free key of the set of basic columns.
+uint64_t BasisKey(const ProblemStore& store);
+// Keeps the guard against cycling up to date after a pivot: `progress` when
+// the pivot moved the values, `keyBefore` the basis key before it.
+void TrackCycling(const ProblemStore& store, SolveState& state, bool progress, uint64_t keyBefore);
 
 // Sets every non-zero value below `zeroCriterion` in magnitude to zero (right-
 // hand sides, tableau, level values, criteria) and counts them in `roundOffCount`.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/numbers.h"
+#include "engine/exact_problem.h"
 #include "engine/solve_state.h"
 
 namespace pv {
@@ -22,13 +23,31 @@ class SolveObserver {
     virtual bool PivotChosen(const ProblemStore& /*store*/, const SolveState& /*state*/) {
         return true;
     }
+    // Whether the observer reads the tableau in the store at each step (a
+    // printout of every tableau); without, the store's tableau is brought up
+    // to date only at the end of a solve in exact arithmetic, where rounding
+    // every step would cost more than the step.
+    virtual bool ReadsEveryTableau() const { return true; }
     // The guard against cycling took over, for the first time in this problem.
     virtual void CyclingPrevented() = 0;
+    // The tableau was replaced by the accurate one of its basis, for the
+    // first time in this problem.
+    virtual void TableauRebuilt() = 0;
+};
+
+struct SolveOptions {
+    // Every ending verified against the exact data; off only to measure what
+    // the verification costs and what it mends.
+    bool verify = true;
 };
 
 // Solves the set-up tableau in `store` from a fresh `state` and returns the
 // ending, also left in state.Ending (with state.Fault and state.Feasibility).
-SolveEnding Solve(ProblemStore& store, SolveState& state, Real zeroCriterion,
-                  SolveObserver& observer);
+// Each ending is verified against `exact`, the problem as typed: where the
+// floating tableau fails, it is replaced by the accurate one of its basis and
+// the solve goes on from there; after a few such rebuilds the solve finishes
+// in exact arithmetic.
+SolveEnding Solve(ProblemStore& store, const ExactProblem& exact, SolveState& state,
+                  Real zeroCriterion, SolveObserver& observer, const SolveOptions& options = {});
 
 }  // namespace pv

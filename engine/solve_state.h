@@ -8,6 +8,9 @@
 
 namespace pv {
 
+// The finest zero criterion above 0 a run may ask for.
+inline constexpr double FinestZeroCriterion = 5E-11;
+
 // The bases met since the last pivot that made progress, kept to notice a
 // cycle of degenerate pivots. Keys are order-free hashes of the basic columns.
 struct CyclingGuard {
@@ -31,10 +34,13 @@ enum class SolveEnding {
 };
 
 // Whether an artificial ("Extra") column is still basic, and whether every
-// basic artificial is zero within the zero criterion.
+// basic artificial is zero within the zero criterion. An Extra column may stay
+// basic at zero in a row that is a combination of the others: the solution is
+// feasible all the same, and dependentRows tells it.
 struct FeasibilityTest {
     bool feasible = true;
     bool artificialsZero = true;
+    bool dependentRows = false;
 };
 
 struct SolveState {
@@ -52,6 +58,8 @@ struct SolveState {
     bool NoFeasibleSolution = false;
     bool CyclingPrevented = false;  // the notice is shown once per problem
     CyclingGuard Cycling;
+    int16_t Rebuilds = 0;          // tableaux replaced by the accurate one of their basis
+    bool FinishedExactly = false;  // the rest of the solve went in exact arithmetic
     SolveEnding Ending = SolveEnding::Running;
     ArithmeticFault Fault;
     // Of the last tableau, for the optimal and the not feasible ending.

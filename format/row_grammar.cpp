@@ -143,6 +143,7 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
         const ParsedNumber rhs = ParseNumber(rhsText);
         if (!rhs.valid) return RowBreach(IllegalValueMessage(rhsText));
         parts.rhs = rhs.value;
+        parts.rhsExact = ReadTypedDecimal(rhsText);
         end = relation;
     }
 
@@ -175,6 +176,7 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
         }
         ++count;
         terms.coefficients[count] = coefficient.value;
+        if (!terms.exact.empty()) terms.exact[count] = ReadTypedDecimal(coefficientText);
         terms.names[count].assign(variable);
         if (separator == end) return {};
         start = separator;

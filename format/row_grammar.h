@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/short_text.h"
 #include "format/equation_format.h"
+#include "format/typed_decimal.h"
 
 namespace pv {
 
@@ -75,12 +76,14 @@ Breach CheckRowSyntax(RowKind kind, std::string_view row);
 struct TermSlots {
     std::span<Real> coefficients;
     std::span<ShortText> names;
+    std::span<TypedDecimal> exact = {};  // the coefficients as typed, when wanted
 };
 
 struct RowParts {
     ShortText name;
-    char relation = 0;  // 'L', 'E' or 'G'; constraints only
-    Real rhs = 0;       // constraints only
+    char relation = 0;      // 'L', 'E' or 'G'; constraints only
+    Real rhs = 0;           // constraints only
+    TypedDecimal rhsExact;  // the right-hand side as typed
     int termCount = 0;
 };
 

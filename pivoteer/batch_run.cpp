@@ -95,10 +95,11 @@ bool WriteJson(const std::string& path, const std::string& text) {
 
 // Reads the problem; false after its error has been reported.
 bool ReadProblem(const BatchOptions& options, TextReader& input, ProblemStore& store,
-                 RunSettings& run, NoteConsole& console) {
+                 ExactProblem& exact, RunSettings& run, NoteConsole& console) {
     ClearProblem(store);
     store.PageHeaderText.clear();
     EquationSource source{&input, run.InputName};
+    source.exact = &exact;
     if (ReadConstraints(console, run, store, source) == ReadEnding::ProblemRead &&
         ReadObjectives(console, run, store, source) == ReadEnding::ProblemRead) {
         return true;
@@ -107,8 +108,8 @@ bool ReadProblem(const BatchOptions& options, TextReader& input, ProblemStore& s
     return false;
 }
 
-int SolveAndReport(const BatchOptions& options, ProblemStore& store, const ShortText& headerName,
-                   NoteConsole& console) {
+int SolveAndReport(const BatchOptions& options, ProblemStore& store, const ExactProblem& exact,
+                   const ShortText& headerName, NoteConsole& console) {
     const std::string& problem = options.problemPath;
     ReportSettings report;
     report.OutputToFile = true;
@@ -138,7 +139,7 @@ int SolveAndReport(const BatchOptions& options, ProblemStore& store, const Short
     ReportContext context{console, report, answers};
     SolvePrintout printout(context, options.tableaux);
     SolveState state;
-    switch (Solve(store, state, options.zeroCriterion, printout)) {
+    switch (Solve(store, exact, state, options.zeroCriterion, printout)) {
         case SolveEnding::ArithmeticFault:
             Report(problem, RunTimeMessage(state.Fault.code));
             return Exit::ProblemFile;
@@ -227,12 +228,13 @@ int RunBatch(const BatchOptions& options) {
     run.ColumnsPerRow = options.columnsPerRow;
     run.InputName = HeaderName(problem);
     NoteConsole console;
+    ExactProblem exact;
     try {
-        if (!ReadProblem(options, input, *store, run, console)) return Exit::ProblemFile;
+        if (!ReadProblem(options, input, *store, exact, run, console)) return Exit::ProblemFile;
         input.Close();
         // The designed defaults: one objective is maximized, several are minimized.
         store->Minimize = options.minimize.value_or(store->LevelCount != 1);
-        return SolveAndReport(options, *store, run.InputName, console);
+        return SolveAndReport(options, *store, exact, run.InputName, console);
     } catch (const RunEnded&) {
         // Only a question could end the run, and a batch run asks none.
         Report(problem, "the run asked a question");

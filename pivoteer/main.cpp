@@ -70,10 +70,11 @@ int16_t AskLeftMargin(Console& console, RunSettings& run) {
 }
 
 // The solve and its reports; the failures of either end the program here.
-void Solve(ReportContext& report, ProblemStore& store, TableauChoice choice) {
+void Solve(ReportContext& report, ProblemStore& store, const ExactProblem& exact,
+           TableauChoice choice) {
     SolvePrintout printout(report, choice);
     SolveState state;
-    switch (Solve(store, state, report.settings.ZeroCriterion, printout)) {
+    switch (Solve(store, exact, state, report.settings.ZeroCriterion, printout)) {
         case SolveEnding::ArithmeticFault:
             RunTimeFailure(state.Fault.code);
         case SolveEnding::NoLevelLeft:
@@ -117,7 +118,7 @@ void FinishReportFile(ReportContext& report) {
     }
 }
 
-void ReadProblem(Console& console, RunSettings& run, ProblemStore& store) {
+void ReadProblem(Console& console, RunSettings& run, ProblemStore& store, ExactProblem& exact) {
     TextReader input;
     if (run.InputFromFile) {
         const int code = input.Open(run.InputName);
@@ -126,6 +127,7 @@ void ReadProblem(Console& console, RunSettings& run, ProblemStore& store) {
     ClearProblem(store);
     store.PageHeaderText.clear();
     EquationSource source{run.InputFromFile ? &input : nullptr, run.InputName};
+    source.exact = &exact;
     if (ReadConstraints(console, run, store, source) == ReadEnding::ProgramEnds ||
         ReadObjectives(console, run, store, source) == ReadEnding::ProgramEnds) {
         input.Close();
@@ -136,11 +138,12 @@ void ReadProblem(Console& console, RunSettings& run, ProblemStore& store) {
 
 // One problem from the input choice to the report's end; says whether the
 // user wants another.
-Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, ProblemStore& store) {
+Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, ProblemStore& store,
+                ExactProblem& exact) {
     while (!ChooseInput(console, run)) {
         if (!AskYesNoHelped(console, run, "AGAIN (from beginning)", 'Y')) return Next::Close;
     }
-    ReadProblem(console, run, store);
+    ReadProblem(console, run, store, exact);
 
     if (store.LevelCount == 1) {
         store.Minimize = !AskYesNoHelped(console, run, "MAXIMIZE", 'Y', HelpTopic::Maximize);
@@ -181,7 +184,7 @@ Next RunProblem(Console& console, RunSettings& run, ReportSettings& report, Prob
         solve = false;
     }
     if (solve) {
-        Solve(context, store, tableauChoice);
+        Solve(context, store, exact, tableauChoice);
         if (report.OutputToFile) FinishReportFile(context);
     }
     if (!AskYesNoHelped(console, run, "AGAIN (from beginning)", '-')) return Next::Close;
@@ -228,7 +231,10 @@ void Run(Console& console, RunSettings& run, const std::vector<ShortText>& param
     WriteInformationBox(console, run.Colors);
 
     ReportSettings report;
-    while (RunProblem(console, run, report, *store) == Next::Again) {
+    // The problem's numbers as typed, beside the store; its room grows with
+    // the problems and is kept from one to the next.
+    ExactProblem exact;
+    while (RunProblem(console, run, report, *store, exact) == Next::Again) {
     }
     Closing(console, run);
 }

@@ -22,13 +22,17 @@ void WriteClosingLine(ReportContext& report, int16_t& lineCount) {
     WriteMarginLine(report, "If not in list then      0.000", lineCount);
 }
 
+void WriteZeroExtraNotice(ReportContext& report, int16_t& lineCount) {
+    WriteMarginLine(report, "*** AN Extra VARIABLE WITH ZERO VALUE REMAINS IN BASIS ***",
+                    lineCount);
+    WriteMarginLine(report, "*** CHECK YOUR PROBLEM FOR LINEAR DEPENDENCIES         ***",
+                    lineCount);
+}
+
 void WriteNotFeasible(ReportContext& report, const ShortText& kind, bool artificialsZero,
                       int16_t& lineCount) {
     if (artificialsZero) {
-        WriteMarginLine(report, "*** AN Extra VARIABLE WITH ZERO VALUE REMAINS IN BASIS ***",
-                        lineCount);
-        WriteMarginLine(report, "*** CHECK YOUR PROBLEM FOR LINEAR DEPENDENCIES         ***",
-                        lineCount);
+        WriteZeroExtraNotice(report, lineCount);
         WriteMarginLine(report, "*** SEE THE LAST SIMPLEX TABLEAU FOR THE SOLUTION      ***",
                         lineCount);
     } else {
@@ -151,6 +155,9 @@ void WriteSolutionReport(ReportContext& report, const ProblemStore& store,
         WriteNotFeasible(report, kind, test.artificialsZero, lineCount);
         return;
     }
+    // The Extra column's row is a combination of the others: its zero value
+    // is no obstacle, and the solution follows here instead of in the tableau.
+    if (test.dependentRows) WriteZeroExtraNotice(report, lineCount);
     if (toFile) WriteConsoleLine(report, "FOUND A FEASIBLE " + kind);
 
     WriteVariables(report, store, lineCount);

@@ -77,8 +77,17 @@ bool SolvePrintout::PivotChosen(const ProblemStore& store, const SolveState& sta
     return !report_.Stopped();
 }
 
+bool SolvePrintout::ReadsEveryTableau() const {
+    if (report_.settings.TeachingTableaux) return choice_ != TableauChoice::None;
+    return choice_ == TableauChoice::All;
+}
+
 void SolvePrintout::CyclingPrevented() {
     report_.console.WriteLine("INFORMATION: CYCLING PREVENTED");
+}
+
+void SolvePrintout::TableauRebuilt() {
+    report_.console.WriteLine("INFORMATION: TABLEAU REBUILT FROM THE PROBLEM DATA");
 }
 
 void PrintLastTableau(ReportContext& report, const ProblemStore& store, const SolveState& state,

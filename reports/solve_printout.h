@@ -25,7 +25,9 @@ void WriteProgramFailure(Console& console);
 // The printouts and lines that go with the pivots, as the solve runs:
 // TABLEAU printouts for the TABLEAUX answer, "COMPUTED TABLEAU n" on the
 // console (not for the tableaux that all go to the screen, which speak for
-// themselves), and "INFORMATION: CYCLING PREVENTED" when the guard takes over.
+// themselves), "INFORMATION: CYCLING PREVENTED" when the guard takes over and
+// "INFORMATION: TABLEAU REBUILT FROM THE PROBLEM DATA" when the verification
+// of an ending replaced the tableau.
 // The tableaux to teach from (settings.TeachingTableaux) wait for their step:
 // each is printed when its pivot is chosen, the last one at the ending.
 // A failed write of a printout stops the solve.
@@ -34,7 +36,9 @@ class SolvePrintout : public SolveObserver {
     SolvePrintout(ReportContext& report, TableauChoice choice) : report_(report), choice_(choice) {}
     bool TableauComputed(const ProblemStore& store, const SolveState& state) override;
     bool PivotChosen(const ProblemStore& store, const SolveState& state) override;
+    bool ReadsEveryTableau() const override;
     void CyclingPrevented() override;
+    void TableauRebuilt() override;
 
   private:
     ReportContext& report_;

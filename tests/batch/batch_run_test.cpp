@@ -151,6 +151,7 @@ struct EngineRun {
 struct QuietObserver : SolveObserver {
     bool TableauComputed(const ProblemStore&, const SolveState&) override { return true; }
     void CyclingPrevented() override {}
+    void TableauRebuilt() override {}
 };
 
 EngineRun SolveInProcess(const std::string& path, bool minimize, Real zeroCriterion) {
@@ -160,14 +161,15 @@ EngineRun SolveInProcess(const std::string& path, bool minimize, Real zeroCriter
     ScriptedConsole console;
     RunSettings settings;
     EquationSource source{&input, path};
+    ExactProblem exact;
+    source.exact = &exact;
     EXPECT_EQ(ReadConstraints(console, settings, *run.store, source), ReadEnding::ProblemRead);
     EXPECT_EQ(ReadObjectives(console, settings, *run.store, source), ReadEnding::ProblemRead);
     run.store->Minimize = minimize;
     EXPECT_FALSE(SetUpTableau(*run.store, zeroCriterion));
-    run.store->InitialRhs = run.store->Rhs;
-    run.store->InitialTableau = run.store->Tableau;
+    SaveInitialTableau(*run.store);
     QuietObserver observer;
-    Solve(*run.store, run.state, zeroCriterion, observer);
+    Solve(*run.store, exact, run.state, zeroCriterion, observer);
     return run;
 }
 

@@ -106,26 +106,44 @@ struct RecordingObserver : SolveObserver {
         return true;
     }
     void CyclingPrevented() override { events.push_back("cycling"); }
+    void TableauRebuilt() override { events.push_back("rebuilt"); }
+    bool ReadsEveryTableau() const override { return false; }
     std::vector<std::string> events;
 };
 
-// Set-up, the copies the driver keeps for the accuracy check, and the
-// shipped solve loop.
+// The problem's numbers as typed, for a store filled as the reader would
+// leave it: each Real read as the shortest decimal that gives it back.
+inline ExactProblem TypedNumbers(const ProblemStore& store) {
+    return ExactProblem::FromStore(store);
+}
+
+// Set-up and the copies the driver keeps for the accuracy check; the
+// problem's numbers as typed, taken before.
+inline ExactProblem SetUpProblem(ProblemStore& store, Real zeroCriterion, bool& faulted) {
+    ExactProblem exact = TypedNumbers(store);
+    faulted = static_cast<bool>(SetUpTableau(store, zeroCriterion));
+    SaveInitialTableau(store);
+    return exact;
+}
+
+// Set-up and the shipped solve loop.
 inline SolveState SetUpAndSolve(ProblemStore& store, Real zeroCriterion,
-                                RecordingObserver& observer) {
+                                RecordingObserver& observer, const SolveOptions& options = {}) {
     SolveState state;
-    if (SetUpTableau(store, zeroCriterion)) {
+    bool faulted = false;
+    const ExactProblem exact = SetUpProblem(store, zeroCriterion, faulted);
+    if (faulted) {
         state.Ending = SolveEnding::ArithmeticFault;
         return state;
     }
-    SaveInitialTableau(store);
-    Solve(store, state, zeroCriterion, observer);
+    Solve(store, exact, state, zeroCriterion, observer, options);
     return state;
 }
 
-inline SolveState SetUpAndSolve(ProblemStore& store, Real zeroCriterion = 5E-6) {
+inline SolveState SetUpAndSolve(ProblemStore& store, Real zeroCriterion = 5E-6,
+                                const SolveOptions& options = {}) {
     RecordingObserver observer;
-    return SetUpAndSolve(store, zeroCriterion, observer);
+    return SetUpAndSolve(store, zeroCriterion, observer, options);
 }
 
 // A problem set up and solved by the shipped loop.

@@ -232,9 +232,10 @@ TEST(Simplex, FloatingPointOverflowIsHandedBack) {
     SolveState state;
     EXPECT_EQ(SetUpAndSolve(*MakeStore(huge)).Ending, SolveEnding::ArithmeticFault);
     auto loop = MakeStore({{"X"}, {{"R", {1E-300}, 'L', 1E300}}, {{"Z", {1}}}, false});
+    const ExactProblem exact = TypedNumbers(*loop);
     ASSERT_FALSE(SetUpTableau(*loop, 0));
     RecordingObserver observer;
-    EXPECT_EQ(Solve(*loop, state, 0, observer), SolveEnding::ArithmeticFault);
+    EXPECT_EQ(Solve(*loop, exact, state, 0, observer), SolveEnding::ArithmeticFault);
     EXPECT_EQ(state.Fault.code, 205);
 }
 
@@ -503,9 +504,10 @@ TEST(Simplex, TheGuardStartsAfreshForEachProblem) {
     SolveState state;
     for (int run = 0; run < 2; ++run) {
         auto s = MakeStore(Beale());
+        const ExactProblem exact = TypedNumbers(*s);
         ASSERT_FALSE(SetUpTableau(*s, 5E-6));
         // The same state serves both problems: the loop starts it afresh.
-        Solve(*s, state, 5E-6, observer);
+        Solve(*s, exact, state, 5E-6, observer);
         ASSERT_TRUE(state.Optimal);
         EXPECT_NEAR(s->ObjectiveValues[2], -1.25, 1E-12);
     }

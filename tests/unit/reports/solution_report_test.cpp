@@ -283,10 +283,12 @@ std::vector<GoldenCase> GoldenCases() {
          "\ry\r",
          {"FOUND A NON-FEASIBLE MAXIMUM", "NOT FOR NON-FEASIBLE SOLUTIONS"},
          {}},
+        // C2 is twice C1: the Extra column of C2 stays basic at zero, and the
+        // solution is feasible all the same.
         {"redundant_equality.txt",
          {{"X1", "X2"}, {{"C1", {1, 1}, 'E', 2}, {"C2", {2, 2}, 'E', 4}}, {{"Z", {1, 2}}}, true},
          "\ry\r",
-         {"FOUND A NON-FEASIBLE MINIMUM", "NOT FOR NON-FEASIBLE SOLUTIONS"},
+         {"FOUND A FEASIBLE MINIMUM"},
          {}},
         {"goal_two.txt",
          {{"X1", "X2"},

@@ -14,10 +14,12 @@ namespace {
 
 SolveState SolveShown(ScreenReport& report, const LpSpec& lp, TableauChoice choice) {
     auto store = MakeStore(lp);
-    EXPECT_FALSE(SetUpTableau(*store, 5E-6));
+    bool faulted = false;
+    const ExactProblem exact = SetUpProblem(*store, 5E-6, faulted);
+    EXPECT_FALSE(faulted);
     SolvePrintout printout(report.context, choice);
     SolveState state;
-    Solve(*store, state, 5E-6, printout);
+    Solve(*store, exact, state, 5E-6, printout);
     return state;
 }
 
@@ -66,10 +68,12 @@ TEST(SolvePrintout, AFailedPrintoutStopsTheSolve) {
     report.settings.OutputName = "/dev/full";
     ASSERT_EQ(report.settings.ReportFile.Create("/dev/full"), 0);
     auto store = MakeStore(HelpTextExample());
-    ASSERT_FALSE(SetUpTableau(*store, 5E-6));
+    bool faulted = false;
+    const ExactProblem exact = SetUpProblem(*store, 5E-6, faulted);
+    ASSERT_FALSE(faulted);
     SolvePrintout printout(report.context, TableauChoice::All);
     SolveState state;
-    EXPECT_EQ(Solve(*store, state, 5E-6, printout), SolveEnding::Stopped);
+    EXPECT_EQ(Solve(*store, exact, state, 5E-6, printout), SolveEnding::Stopped);
     EXPECT_TRUE(report.context.writeFailed);
     const std::string& screen = report.console.Transcript();
     if (!screen.empty()) {

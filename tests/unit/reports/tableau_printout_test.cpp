@@ -22,9 +22,11 @@ namespace {
 // runs them (the solution report left out).
 void SolvePrinting(ReportContext& report, ProblemStore& store, SolveState& state,
                    TableauChoice choice) {
-    ASSERT_FALSE(SetUpTableau(store, 5E-6));
+    bool faulted = false;
+    const ExactProblem exact = SetUpProblem(store, 5E-6, faulted);
+    ASSERT_FALSE(faulted);
     SolvePrintout printout(report, choice);
-    Solve(store, state, 5E-6, printout);
+    Solve(store, exact, state, 5E-6, printout);
     if (choice == TableauChoice::FirstAndLast) PrintTableau(report, store, state);
     if (state.Ending == SolveEnding::Unbounded) WriteUnboundedNotice(report, store, state);
 }

@@ -22,10 +22,12 @@ namespace {
 SolveState SolveTeaching(ReportContext& report, ProblemStore& store, TableauChoice choice,
                          SolveObserver* observer = nullptr) {
     report.settings.TeachingTableaux = true;
-    EXPECT_FALSE(SetUpTableau(store, 5E-6));
+    bool faulted = false;
+    const ExactProblem exact = SetUpProblem(store, 5E-6, faulted);
+    EXPECT_FALSE(faulted);
     SolvePrintout printout(report, choice);
     SolveState state;
-    Solve(store, state, 5E-6, observer != nullptr ? *observer : printout);
+    Solve(store, exact, state, 5E-6, observer != nullptr ? *observer : printout);
     PrintLastTableau(report, store, state, choice);
     if (state.Ending == SolveEnding::Unbounded) WriteUnboundedNotice(report, store, state);
     return state;

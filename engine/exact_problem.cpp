@@ -1,0 +1,124 @@
+// The problem's numbers exactly as typed.
+#include "engine/exact_problem.h"
+
+#include <gmpxx.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/problem_store.h"
+
+namespace pv {
+
+namespace {
+
+void Put(std::vector<ExactEntry>& entries, int column, const TypedDecimal& value) {
+    if (value.digits.empty()) return;
+    entries.push_back({static_cast<int16_t>(column), value});
+}
+
+}  // namespace
+
+ExactProblem::ExactProblem()
+    : rows_(MaxConstraints + 1), rhs_(MaxConstraints + 1), objectives_(MaxObjectives + 1) {}
+
+void ExactProblem::Clear() {
+    for (auto& row : rows_)
+        row.clear();
+    for (auto& number : rhs_)
+        number = {};
+    for (auto& objective : objectives_)
+        objective.clear();
+}
+
+void ExactProblem::SetCoefficient(int row, int column, const TypedDecimal& value) {
+    Put(rows_[row], column, value);
+}
+
+void ExactProblem::SetRhs(int row, const TypedDecimal& value) {
+    rhs_[row] = value;
+}
+
+void ExactProblem::SetObjectiveCoefficient(int objective, int column, const TypedDecimal& value) {
+    Put(objectives_[objective], column, value);
+}
+
+ExactProblem ExactProblem::FromStore(const ProblemStore& store, Reading reading) {
+    const auto decimal = reading == Reading::ShortestDecimal ? ShortestDecimal : ExactDecimalOf;
+    ExactProblem exact;
+    for (int i = 1; i <= store.ConstraintCount; ++i) {
+        for (int j = 1; j <= store.ColumnCount; ++j) {
+            if (store.Tableau[i][j] != 0) exact.SetCoefficient(i, j, decimal(store.Tableau[i][j]));
+        }
+        exact.SetRhs(i, decimal(store.Rhs[i]));
+    }
+    for (int l = 1; l <= store.LevelCount; ++l) {
+        for (int j = 1; j <= store.ColumnCount; ++j) {
+            const Real c = store.ObjectiveRows[l][j];
+            if (c != 0) exact.SetObjectiveCoefficient(l, j, decimal(c));
+        }
+    }
+    return exact;
+}
+
+TypedDecimal ShortestDecimal(double value) {
+    if (value == 0) return {};
+    char text[64];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    const std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
+    // d.ddddde±x: the digits, then the exponent.
+    const std::size_t e = scientific.find('e');
+    TypedDecimal number;
+    std::size_t k = 0;
+    if (scientific[0] == '-') {
+        number.negative = true;
+        k = 1;
+    }
+    for (; k < e; ++k) {
+        if (scientific[k] != '.') number.digits.push_back(scientific[k]);
+    }
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
+    // The value is 0.digits... times 10^(exponent + 1).
+    const int decimals = static_cast<int>(number.digits.size()) - 1 - exponent;
+    if (decimals >= 0) {
+        number.decimals = decimals;
+    } else {
+        number.digits.append(static_cast<std::size_t>(-decimals), '0');
+    }
+    while (number.decimals > 0 && number.digits.back() == '0') {
+        number.digits.pop_back();
+        --number.decimals;
+    }
+    return number;
+}
+
+TypedDecimal ExactDecimalOf(double value) {
+    if (value == 0) return {};
+    int exponent = 0;
+    // value = mantissa * 2^(exponent - 53), the mantissa a whole number.
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    mpz_class mantissa(std::ldexp(fraction, 53));
+    exponent -= 53;
+    TypedDecimal number;
+    number.negative = value < 0;
+    if (exponent >= 0) {
+        mantissa <<= static_cast<mp_bitcnt_t>(exponent);
+    } else {
+        // m / 2^k = m * 5^k / 10^k.
+        mpz_class five;
+        mpz_ui_pow_ui(five.get_mpz_t(), 5, static_cast<unsigned long>(-exponent));
+        mantissa *= five;
+        number.decimals = -exponent;
+    }
+    number.digits = mantissa.get_str();
+    while (number.decimals > 0 && number.digits.back() == '0') {
+        number.digits.pop_back();
+        --number.decimals;
+    }
+    return number;
+}
+
+}  // namespace pv

@@ -1,0 +1,694 @@
+// The quick verification of an optimal ending. With B the basis's columns of
+// the set-up data and R the final tableau's columns of the initial basis (its
+// inverse as the iterations left it), alpha >= ||I - R B*|| bounds the
+// distance of R from the exact inverse: ||B*^-1|| <= ||R|| / (1 - alpha).
+// Residuals of the basic values, of the level prices and of the tableau's
+// columns, each with its rounding and the data's deviation from the typed
+// numbers bounded, then give an interval for every figure the ending rests on.
+#include "engine/float_certificate.h"
+
+#include <gmpxx.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "common/short_text.h"
+#include "engine/exact_view.h"
+#include "engine/problem_store.h"
+#include "engine/ranges.h"
+
+namespace pv {
+
+namespace {
+
+constexpr Real UnitRoundOff = 0x1p-53;
+// Every bound, computed in round-to-nearest, is raised by this factor: far
+// more than the roundings of computing the bounds themselves can take away.
+constexpr Real Margin = 1 + 1E-6;
+// An inverse this far from the exact one proves too little to be worth it.
+constexpr Real LargestAlpha = 0.25;
+constexpr int ValueDecimals = 3;
+constexpr int RangeDecimals = 2;
+
+constexpr std::array<Real, 23> PowersOfTen = {1E0,  1E1,  1E2,  1E3,  1E4,  1E5,  1E6,  1E7,
+                                              1E8,  1E9,  1E10, 1E11, 1E12, 1E13, 1E14, 1E15,
+                                              1E16, 1E17, 1E18, 1E19, 1E20, 1E21, 1E22};
+
+// The rounding of a sum of `terms` products, relative to the sum of their magnitudes.
+Real Gamma(int terms) {
+    const Real k = terms + 2;
+    return k * UnitRoundOff / (1 - k * UnitRoundOff) * Margin;
+}
+
+struct Interval {
+    Real lo = 0;
+    Real hi = 0;
+};
+
+// A Real below (above) x by at least one unit in the last place: enough to
+// cover the rounding of the operation that made x.
+Real Lower(Real x) {
+    return x - (std::fabs(x) * 0x1p-52 + 0x1p-1074);
+}
+Real Upper(Real x) {
+    return x + (std::fabs(x) * 0x1p-52 + 0x1p-1074);
+}
+
+// A radius of zero is an exact value.
+Interval Around(Real center, Real radius) {
+    if (radius == 0) return {center, center};
+    return {Lower(center - radius), Upper(center + radius)};
+}
+
+Interval Negated(Interval value) {
+    return {-value.hi, -value.lo};
+}
+
+// The sign of every value in the interval, or 2 when it holds values of both
+// signs or zero with others. A radius of zero is an exact value.
+int SignOf(Real center, Real radius) {
+    if (radius == 0) return (center > 0) - (center < 0);
+    const Interval range = Around(center, radius);
+    if (range.lo > 0) return 1;
+    if (range.hi < 0) return -1;
+    return 2;
+}
+
+int SignOf(Real value) {
+    return (value > 0) - (value < 0);
+}
+
+// Whether every value from lo to hi surely rounds to the same number of
+// `decimals` decimals, on the same side of zero: a quick test that leaves
+// the close calls to the text itself.
+bool OneRounding(Real lo, Real hi, int decimals) {
+    const Real scale = PowersOfTen[static_cast<std::size_t>(decimals)];
+    const Real low = Lower(Lower(lo * scale)), high = Upper(Upper(hi * scale));
+    if (!(std::fabs(low) < 0x1p52 && std::fabs(high) < 0x1p52)) return false;
+    if (low < 0 && high >= 0) return false;
+    return std::floor(low + 0.5) == std::floor(high + 0.5);
+}
+
+// Whether every value of the interval prints as `shown` does.
+bool PrintsAs(Real shown, Interval accurate, int decimals) {
+    if (OneRounding(std::min(shown, accurate.lo), std::max(shown, accurate.hi), decimals)) {
+        return true;
+    }
+    const ShortText text = FormatFixed(shown, 0, decimals);
+    return FormatFixed(accurate.lo, 0, decimals) == text &&
+           FormatFixed(accurate.hi, 0, decimals) == text;
+}
+
+// A range's end as the design computes it: the sentinel, or a number.
+struct End {
+    bool open = true;
+    Interval value;
+};
+
+RangeCheck BoundVerdict(Real shown, const End& accurate, Real sentinel) {
+    const bool shownOpen = shown == Infinity || shown == -Infinity;
+    if (accurate.open) return shown == sentinel ? RangeCheck::Agrees : RangeCheck::Differs;
+    if (shownOpen) return RangeCheck::Differs;
+    if (PrintsAs(shown, accurate.value, RangeDecimals)) return RangeCheck::Agrees;
+    const bool settled = FormatFixed(accurate.value.lo, 0, RangeDecimals) ==
+                         FormatFixed(accurate.value.hi, 0, RangeDecimals);
+    return settled ? RangeCheck::Differs : RangeCheck::Undecided;
+}
+
+// Both ends of a range against the ones shown.
+RangeCheck RangeVerdict(const BoundRange& shown, const End& low, const End& high) {
+    const RangeCheck a = BoundVerdict(shown.low, low, -Infinity);
+    const RangeCheck b = BoundVerdict(shown.high, high, Infinity);
+    if (a == RangeCheck::Differs || b == RangeCheck::Differs) return RangeCheck::Differs;
+    if (a == RangeCheck::Undecided || b == RangeCheck::Undecided) return RangeCheck::Undecided;
+    return RangeCheck::Agrees;
+}
+
+Interval Sum(Interval a, Interval b) {
+    return {Lower(a.lo + b.lo), Upper(a.hi + b.hi)};
+}
+
+// -d / t, d within rd of its value and t within rt of its (|t| > rt): the
+// quotient moves by at most (rd + |q| rt) / (|t| - rt).
+Interval NegatedQuotient(Real d, Real rd, Real t, Real rt) {
+    const Real q = -d / t;
+    const Real radius = (rd + std::fabs(q) * rt) / Lower(std::fabs(t) - rt) * Margin;
+    return Around(q, radius);
+}
+
+// A bound on |x - typed| / |x|, where x is the Real read from `typed`; false
+// when x is zero and the typed number is not.
+bool RelativeDeviation(const TypedDecimal& typed, Real x, Real& deviation) {
+    if (typed.digits.empty()) {
+        deviation = 0;
+        return x == 0;
+    }
+    if (x == 0 || (x < 0) != typed.negative) return false;
+    if (typed.digits.size() <= 15 && typed.decimals < static_cast<int>(PowersOfTen.size())) {
+        // Both operands exact, so the quotient is the typed number rounded once.
+        uint64_t mantissa = 0;
+        for (const char digit : typed.digits)
+            mantissa = mantissa * 10 + static_cast<uint64_t>(digit - '0');
+        Real nearest =
+            static_cast<Real>(mantissa) / PowersOfTen[static_cast<std::size_t>(typed.decimals)];
+        if (typed.negative) nearest = -nearest;
+        deviation =
+            (std::fabs(x - nearest) + UnitRoundOff * std::fabs(nearest)) / std::fabs(x) * Margin;
+        return true;
+    }
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(typed.decimals));
+    mpq_class exact(mpz_class(typed.digits, 10), scale);
+    exact.canonicalize();
+    if (typed.negative) exact = -exact;
+    const mpq_class difference = abs(mpq_class(x) - exact) / abs(mpq_class(x));
+    deviation = (difference.get_d() + UnitRoundOff) * Margin;
+    return true;
+}
+
+using SparseColumn = std::vector<std::pair<int16_t, Real>>;
+
+// The set-up data as sparse columns, and how far its Reals may lie from
+// the typed numbers (relatively): the matrix and right-hand sides, and the costs.
+struct SetUpData {
+    std::vector<SparseColumn> columns;
+    Real deltaA = 0;
+    Real deltaC = 0;
+};
+
+bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& data) {
+    const int m = s.ConstraintCount;
+    const int n = s.ColumnCount;
+    const int structural = s.OriginalVariableCount;
+    data.columns.assign(static_cast<std::size_t>(n + 1), {});
+    std::vector<int> rowCount(static_cast<std::size_t>(m + 1), 0);
+    for (int j = 1; j <= n; ++j) {
+        for (int i = 1; i <= m; ++i) {
+            const Real v = s.InitialTableau[i][j];
+            if (v == 0) continue;
+            data.columns[static_cast<std::size_t>(j)].emplace_back(static_cast<int16_t>(i), v);
+            if (j <= structural) ++rowCount[static_cast<std::size_t>(i)];
+        }
+    }
+    Real deviation = 0;
+    for (int i = 1; i <= m; ++i) {
+        const Real sign = s.RowNegated[i] ? -1 : 1;
+        int typed = 0;
+        for (const ExactEntry& entry : exact.Row(i)) {
+            if (entry.column > structural) return false;
+            ++typed;
+            if (!RelativeDeviation(entry.value, sign * s.InitialTableau[i][entry.column],
+                                   deviation)) {
+                return false;
+            }
+            data.deltaA = std::max(data.deltaA, deviation);
+        }
+        if (typed != rowCount[static_cast<std::size_t>(i)]) return false;
+        if (!RelativeDeviation(exact.Rhs(i), sign * s.InitialRhs[i], deviation)) return false;
+        data.deltaA = std::max(data.deltaA, deviation);
+    }
+    for (int l = 2; l <= s.LevelCount; ++l) {
+        const Real sign = s.Minimize ? 1 : -1;
+        int typed = 0, held = 0;
+        for (const ExactEntry& entry : exact.Objective(l - 1)) {
+            if (entry.column > structural) return false;
+            ++typed;
+            if (!RelativeDeviation(entry.value, sign * s.ObjectiveRows[l][entry.column],
+                                   deviation)) {
+                return false;
+            }
+            data.deltaC = std::max(data.deltaC, deviation);
+        }
+        for (int j = 1; j <= n; ++j)
+            held += s.ObjectiveRows[l][j] != 0;
+        if (typed != held) return false;
+    }
+    return true;
+}
+
+struct Certificate {
+    Certificate(const ProblemStore& store, Real criterion)
+        : s(store), zeroCriterion(criterion), m(store.ConstraintCount), n(store.ColumnCount) {}
+
+    const ProblemStore& s;
+    Real zeroCriterion;
+    SetUpData data;
+    int m = 0, n = 0;
+    std::vector<Real> inverse;  // R, column by column
+    // The basis's columns held whole where they are dense, so that the loops
+    // over them run straight through memory; empty for a sparse column.
+    std::vector<std::vector<Real>> denseBasic;
+    std::vector<int> basisRow;    // the row of each basic column, 0 for the others
+    std::vector<int> unitOf;      // the initial basis position of each column, 0 for the others
+    Real normInf = 0, norm1 = 0;  // bounds on ||B*^-1||
+    Real alphaInf = 0;
+    Real betaX = 0;  // on |x* - x| for every basic value
+    // The basic values the ranges start from, and their radii: the floating
+    // ones within betaX, or exact ones rounded.
+    std::vector<Real> value, valueRadius;
+    // The criteria as recomputed, and their radii, level by column.
+    std::vector<std::vector<Real>> criterion, radius;
+
+    Real R(int i, int t) const { return inverse[static_cast<std::size_t>((t - 1) * m + (i - 1))]; }
+    const Real* InverseColumn(int t) const {
+        return inverse.data() + static_cast<std::size_t>((t - 1) * m) - 1;
+    }
+    const SparseColumn& Column(int j) const { return data.columns[static_cast<std::size_t>(j)]; }
+    const SparseColumn& Basic(int position) const { return Column(s.Basis[position]); }
+
+    // The data, the basis and the inverse's bound, then the first bounds on
+    // the values and the criteria; false where the inverse proves too little.
+    bool Prepare(const ExactProblem& exact) {
+        if (!ReadSetUpData(s, exact, data)) return false;
+        basisRow.assign(static_cast<std::size_t>(n + 1), 0);
+        unitOf.assign(static_cast<std::size_t>(n + 1), 0);
+        for (int i = 1; i <= m; ++i) {
+            basisRow[static_cast<std::size_t>(s.Basis[i])] = i;
+            unitOf[static_cast<std::size_t>(s.InitialBasis[i])] = i;
+        }
+        if (!BoundTheInverse()) return false;
+        BoundTheValues();
+        BoundTheCriteria();
+        return true;
+    }
+
+    bool BoundTheInverse() {
+        inverse.assign(static_cast<std::size_t>(m * m), 0);
+        for (int t = 1; t <= m; ++t) {
+            const int column = s.InitialBasis[t];
+            for (int i = 1; i <= m; ++i)
+                inverse[static_cast<std::size_t>((t - 1) * m + (i - 1))] = s.Tableau[i][column];
+        }
+        denseBasic.assign(static_cast<std::size_t>(m + 1), {});
+        for (int j = 1; j <= m; ++j) {
+            const SparseColumn& b = Basic(j);
+            if (static_cast<int>(b.size()) * 4 < m) continue;
+            std::vector<Real>& dense = denseBasic[static_cast<std::size_t>(j)];
+            dense.assign(static_cast<std::size_t>(m + 1), 0);
+            for (const auto& [t, v] : b)
+                dense[static_cast<std::size_t>(t)] = v;
+        }
+        std::vector<Real> rowSums(static_cast<std::size_t>(m + 1), 0), bRows(rowSums);
+        Real rNorm1 = 0, bNorm1 = 0, eNorm1 = 0;
+        int widest = 0;
+        std::vector<Real> product(static_cast<std::size_t>(m + 1));
+        std::vector<Real> eRows(static_cast<std::size_t>(m + 1), 0);
+        for (int t = 1; t <= m; ++t) {
+            Real column = 0;
+            for (int i = 1; i <= m; ++i) {
+                rowSums[static_cast<std::size_t>(i)] += std::fabs(R(i, t));
+                column += std::fabs(R(i, t));
+            }
+            rNorm1 = std::max(rNorm1, column);
+        }
+        for (int j = 1; j <= m; ++j) {
+            const SparseColumn& b = Basic(j);
+            widest = std::max(widest, static_cast<int>(b.size()));
+            std::fill(product.begin(), product.end(), 0);
+            Real bColumn = 0;
+            for (const auto& [t, v] : b) {
+                bColumn += std::fabs(v);
+                bRows[static_cast<std::size_t>(t)] += std::fabs(v);
+                const Real* r = InverseColumn(t);
+                for (int i = 1; i <= m; ++i)
+                    product[static_cast<std::size_t>(i)] += r[i] * v;
+            }
+            bNorm1 = std::max(bNorm1, bColumn);
+            Real eColumn = 0;
+            for (int i = 1; i <= m; ++i) {
+                const Real e = std::fabs((i == j ? 1 : 0) - product[static_cast<std::size_t>(i)]);
+                eColumn += e;
+                eRows[static_cast<std::size_t>(i)] += e;
+            }
+            eNorm1 = std::max(eNorm1, eColumn);
+        }
+        const Real rInf = *std::max_element(rowSums.begin(), rowSums.end());
+        const Real bInf = *std::max_element(bRows.begin(), bRows.end());
+        const Real eInf = *std::max_element(eRows.begin(), eRows.end());
+        const Real spread = Gamma(widest) + data.deltaA * (1 + Gamma(widest));
+        alphaInf = (eInf * (1 + UnitRoundOff) + spread * rInf * bInf) * Margin;
+        const Real alpha1 = (eNorm1 * (1 + UnitRoundOff) + spread * rNorm1 * bNorm1) * Margin;
+        if (!(alphaInf < LargestAlpha) || !(alpha1 < LargestAlpha)) return false;
+        normInf = rInf / (1 - alphaInf) * Margin;
+        norm1 = rNorm1 / (1 - alpha1) * Margin;
+        return std::isfinite(normInf) && std::isfinite(norm1);
+    }
+
+    void BoundTheValues() {
+        std::vector<Real> bx(static_cast<std::size_t>(m + 1), 0), size(bx);
+        for (int j = 1; j <= m; ++j) {
+            const Real x = s.Rhs[j];
+            for (const auto& [t, v] : Basic(j)) {
+                bx[static_cast<std::size_t>(t)] += v * x;
+                size[static_cast<std::size_t>(t)] += std::fabs(v * x);
+            }
+        }
+        const Real spread = Gamma(m + 1) + data.deltaA * (1 + Gamma(m + 1));
+        Real rho = 0;
+        for (int t = 1; t <= m; ++t) {
+            const Real b = s.InitialRhs[t];
+            rho = std::max(rho, std::fabs(b - bx[static_cast<std::size_t>(t)]) +
+                                    spread * (std::fabs(b) + size[static_cast<std::size_t>(t)]));
+        }
+        betaX = normInf * rho * Margin;
+        value.assign(s.Rhs.begin(), s.Rhs.begin() + m + 1);
+        valueRadius.assign(static_cast<std::size_t>(m + 1), betaX);
+    }
+
+    // Exact basic values and level-2 criteria in place of the recomputed
+    // ones: each rounded to Real, within a unit of its last place.
+    void TakeExactFigures(const ExactView& accurate) {
+        for (int i = 1; i <= m; ++i) {
+            const Real v = NearestReal(accurate.Value(i, 0));
+            value[static_cast<std::size_t>(i)] = v;
+            valueRadius[static_cast<std::size_t>(i)] = std::fabs(v) * 0x1p-52;
+        }
+        for (int k = 1; k <= n; ++k) {
+            if (basisRow[static_cast<std::size_t>(k)] != 0) continue;
+            const Real d = NearestReal(accurate.LevelValue(2, k));
+            criterion[2][static_cast<std::size_t>(k)] = d;
+            radius[2][static_cast<std::size_t>(k)] = std::fabs(d) * 0x1p-52;
+        }
+    }
+
+    // The criteria of every non-basic column, level by level, recomputed
+    // from prices y with y B = c_B, each with a radius.
+    void BoundTheCriteria() {
+        const int levels = s.LevelCount;
+        criterion.assign(static_cast<std::size_t>(levels + 1),
+                         std::vector<Real>(static_cast<std::size_t>(n + 1), 0));
+        radius = criterion;
+        std::vector<Real> cB(static_cast<std::size_t>(m + 1)), y(cB);
+        for (int l = 1; l <= levels; ++l) {
+            const Real deltaC = l == 1 ? 0 : data.deltaC;
+            for (int j = 1; j <= m; ++j)
+                cB[static_cast<std::size_t>(j)] = s.ObjectiveRows[l][s.Basis[j]];
+            const bool anyCost =
+                std::any_of(cB.begin() + 1, cB.end(), [](Real c) { return c != 0; });
+            for (int t = 1; t <= m; ++t) {
+                Real sum = 0;
+                if (anyCost) {
+                    const Real* r = InverseColumn(t);
+                    for (int j = 1; j <= m; ++j)
+                        sum += cB[static_cast<std::size_t>(j)] * r[j];
+                }
+                y[static_cast<std::size_t>(t)] = sum;
+            }
+            Real sigma = 0;
+            for (int j = 1; j <= m; ++j) {
+                Real by = 0, size = 0;
+                for (const auto& [t, v] : Basic(j)) {
+                    by += v * y[static_cast<std::size_t>(t)];
+                    size += std::fabs(v * y[static_cast<std::size_t>(t)]);
+                }
+                const Real c = cB[static_cast<std::size_t>(j)];
+                const Real error = Gamma(m + 1) * (std::fabs(c) + size) + data.deltaA * size +
+                                   deltaC * std::fabs(c);
+                sigma = std::max(sigma, std::fabs(c - by) + error);
+            }
+            const Real betaY = norm1 * sigma * Margin;
+            for (int k = 1; k <= n; ++k) {
+                if (basisRow[static_cast<std::size_t>(k)] != 0) continue;
+                Real z = 0, size = 0, norm = 0;
+                for (const auto& [t, v] : Column(k)) {
+                    z += y[static_cast<std::size_t>(t)] * v;
+                    size += std::fabs(y[static_cast<std::size_t>(t)] * v);
+                    norm += std::fabs(v);
+                }
+                const Real c = s.ObjectiveRows[l][k];
+                const int terms = static_cast<int>(Column(k).size()) + 1;
+                criterion[static_cast<std::size_t>(l)][static_cast<std::size_t>(k)] = z - c;
+                radius[static_cast<std::size_t>(l)][static_cast<std::size_t>(k)] =
+                    (betaY * norm * (1 + data.deltaA) + Gamma(terms) * (size + std::fabs(c)) +
+                     data.deltaA * size + deltaC * std::fabs(c)) *
+                    Margin;
+            }
+        }
+    }
+
+    int CriterionSign(int level, int column) const {
+        return SignOf(criterion[static_cast<std::size_t>(level)][static_cast<std::size_t>(column)],
+                      radius[static_cast<std::size_t>(level)][static_cast<std::size_t>(column)]);
+    }
+    Interval CriterionRange(int level, int column) const {
+        return Around(criterion[static_cast<std::size_t>(level)][static_cast<std::size_t>(column)],
+                      radius[static_cast<std::size_t>(level)][static_cast<std::size_t>(column)]);
+    }
+
+    // Each non-basic column's criteria, in level order up to the first that
+    // is not zero, have the floating tableau's signs: the optimality test and
+    // the multiple optimum come out the same. With one objective its level's
+    // criteria are all wanted, for the reports.
+    bool CriteriaAgree() const {
+        for (int k = 1; k <= n; ++k) {
+            if (basisRow[static_cast<std::size_t>(k)] != 0) {
+                for (int l = 1; l <= s.LevelCount; ++l) {
+                    if (s.CriterionRows[l][k] != 0) return false;
+                }
+                continue;
+            }
+            for (int l = 1; l <= s.LevelCount; ++l) {
+                const int sign = CriterionSign(l, k);
+                if (sign != SignOf(s.CriterionRows[l][k])) return false;
+                if (sign != 0 && s.LevelCount != 2) break;
+            }
+        }
+        return true;
+    }
+
+    bool ValuesAgree(FeasibilityTest& feasibility) const {
+        feasibility = {};
+        for (int i = 1; i <= m; ++i) {
+            const Real x = s.Rhs[i];
+            if (SignOf(x, betaX) != 1) return false;
+            if (IsArtificialColumn(s, s.Basis[i])) {
+                feasibility.feasible = false;
+                feasibility.artificialsZero = false;
+            }
+        }
+        return true;
+    }
+
+    bool ReportedFiguresAgree(const FeasibilityTest& feasibility) const {
+        for (int i = 1; i <= m; ++i) {
+            if (IsArtificialColumn(s, s.Basis[i])) continue;
+            if (!PrintsAs(s.Rhs[i], Around(s.Rhs[i], betaX), ValueDecimals)) return false;
+        }
+        for (int l = 1; l <= s.LevelCount; ++l) {
+            const Real deltaC = l == 1 ? 0 : data.deltaC;
+            Real v = 0, size = 0, weight = 0;
+            for (int j = 1; j <= m; ++j) {
+                const Real c = s.ObjectiveRows[l][s.Basis[j]];
+                v += c * s.Rhs[j];
+                size += std::fabs(c * s.Rhs[j]);
+                weight += std::fabs(c);
+            }
+            const Real spread =
+                (weight * betaX * (1 + deltaC) + Gamma(m) * size + deltaC * size) * Margin;
+            Interval accurate = Around(v, spread);
+            Real shown = s.ObjectiveValues[l];
+            if (!s.Minimize && l >= 2) {
+                accurate = Negated(accurate);
+                shown = -shown;
+            }
+            if (!PrintsAs(shown, accurate, ValueDecimals)) return false;
+        }
+        if (s.LevelCount != 2) return true;
+        const auto priceAgrees = [this](int column, bool turned) {
+            const Real shown = s.CriterionRows[2][column];
+            if (shown == 0) return true;  // not listed, and the sign said so exactly
+            Interval accurate = CriterionRange(2, column);
+            if (!turned) accurate = Negated(accurate);
+            return PrintsAs(turned ? shown : -shown, accurate, ValueDecimals);
+        };
+        for (int i = 1; i <= m; ++i) {
+            if (!priceAgrees(s.InitialBasis[i], s.RowNegated[i])) return false;
+        }
+        for (int j = 1; j <= s.OriginalVariableCount; ++j) {
+            if (!priceAgrees(j, false)) return false;
+        }
+        if (!feasibility.feasible || s.NegativeRhs) return true;
+        return RangesAgree() == RangeCheck::Agrees;
+    }
+
+    // The distance of a non-basic column of the final tableau from the exact
+    // B*^-1 a*_k, for every entry: from its residual, or the inverse's own
+    // bound for a column of the initial basis (which is a column of R).
+    Real ColumnRadius(int k, std::vector<Real>& bt, std::vector<Real>& size,
+                      std::vector<Real>& a) const {
+        if (unitOf[static_cast<std::size_t>(k)] != 0) return alphaInf * normInf * Margin;
+        std::fill(bt.begin(), bt.end(), 0);
+        std::fill(size.begin(), size.end(), 0);
+        std::fill(a.begin(), a.end(), 0);
+        for (int i = 1; i <= m; ++i) {
+            const Real entry = s.Tableau[i][k];
+            if (entry == 0) continue;
+            const std::vector<Real>& dense = denseBasic[static_cast<std::size_t>(i)];
+            if (!dense.empty()) {
+                for (int t = 1; t <= m; ++t) {
+                    const Real product = dense[static_cast<std::size_t>(t)] * entry;
+                    bt[static_cast<std::size_t>(t)] += product;
+                    size[static_cast<std::size_t>(t)] += std::fabs(product);
+                }
+                continue;
+            }
+            for (const auto& [t, v] : Basic(i)) {
+                bt[static_cast<std::size_t>(t)] += v * entry;
+                size[static_cast<std::size_t>(t)] += std::fabs(v * entry);
+            }
+        }
+        for (const auto& [t, v] : Column(k))
+            a[static_cast<std::size_t>(t)] = v;
+        const Real spread = Gamma(m + 1) + data.deltaA * (1 + Gamma(m + 1));
+        Real rho = 0;
+        for (int t = 1; t <= m; ++t) {
+            const Real at = a[static_cast<std::size_t>(t)];
+            rho = std::max(rho, std::fabs(at - bt[static_cast<std::size_t>(t)]) +
+                                    spread * (std::fabs(at) + size[static_cast<std::size_t>(t)]));
+        }
+        return normInf * rho * Margin;
+    }
+
+    // Whether the design's test of an entry's size lets it take part, for
+    // every value within `spread` of it: `strict` for "above the criterion",
+    // otherwise "not below it, and not zero". `decided` is false when the
+    // interval holds both answers.
+    static bool TakesPart(Real entry, Real spread, Real criterion, bool strict, bool& decided) {
+        decided = true;
+        const Real size = std::fabs(entry);
+        if (spread == 0) return strict ? size > criterion : size >= criterion && size != 0;
+        const Interval range = Around(size, spread);
+        if (range.lo > 0 && (strict ? range.lo > criterion : range.lo >= criterion)) return true;
+        if (strict ? range.hi <= criterion : range.hi < criterion) return false;
+        decided = false;
+        return false;
+    }
+
+    // Agrees, Differs, or Undecided where an interval is too wide to tell.
+    RangeCheck RangesAgree() const {
+        std::vector<Real> columnRadius(static_cast<std::size_t>(n + 1), 0);
+        std::vector<Real> bt(static_cast<std::size_t>(m + 1)), size(bt), a(bt);
+        for (int k = 1; k <= n; ++k) {
+            if (basisRow[static_cast<std::size_t>(k)] == 0 && !IsArtificialColumn(s, k)) {
+                columnRadius[static_cast<std::size_t>(k)] = ColumnRadius(k, bt, size, a);
+            }
+        }
+        const Real deltaC = data.deltaC;
+        RangeCheck verdict = RangeCheck::Agrees;
+        for (int j = 1; j <= n; ++j) {
+            if (IsArtificialColumn(s, j)) continue;
+            const RangeResult shown = CoefficientRange(s, j, zeroCriterion);
+            if (shown.fault) return RangeCheck::Differs;
+            const Real c = s.ObjectiveRows[2][j];
+            const Interval cost = Around(c, deltaC * std::fabs(c) * Margin);
+            End low, high;
+            const int r = basisRow[static_cast<std::size_t>(j)];
+            if (r == 0) {
+                low = {false, Sum(cost, CriterionRange(2, j))};
+            } else {
+                Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
+                for (int k = 1; k <= n; ++k) {
+                    if (basisRow[static_cast<std::size_t>(k)] != 0 || IsArtificialColumn(s, k))
+                        continue;
+                    const Real entry = s.Tableau[r][k];
+                    const Real spread = columnRadius[static_cast<std::size_t>(k)];
+                    bool decided = true;
+                    const bool takesPart = TakesPart(entry, spread, zeroCriterion, false, decided);
+                    if (!decided) return RangeCheck::Undecided;
+                    if (!takesPart) continue;
+                    const Interval q =
+                        NegatedQuotient(criterion[2][static_cast<std::size_t>(k)],
+                                        radius[2][static_cast<std::size_t>(k)], entry, spread);
+                    if (entry > 0) {
+                        hi = {std::min(hi.lo, q.lo), std::min(hi.hi, q.hi)};
+                    } else {
+                        lo = {std::max(lo.lo, q.lo), std::max(lo.hi, q.hi)};
+                    }
+                }
+                if (!Close(lo, -Infinity, low, cost) || !Close(hi, Infinity, high, cost)) {
+                    return RangeCheck::Undecided;
+                }
+            }
+            if (!s.Minimize) {
+                std::swap(low, high);
+                low.value = Negated(low.value);
+                high.value = Negated(high.value);
+            }
+            verdict = std::max(verdict, RangeVerdict(shown.range, low, high));
+            if (verdict == RangeCheck::Differs) return verdict;
+        }
+        const Real columnSpread = alphaInf * normInf * Margin;
+        for (int i = 1; i <= m; ++i) {
+            const RangeResult shown = RhsRange(s, i, zeroCriterion);
+            if (shown.fault) return RangeCheck::Differs;
+            const int c = s.InitialBasis[i];
+            Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
+            for (int r = 1; r <= m; ++r) {
+                const Real entry = s.Tableau[r][c];
+                bool decided = true;
+                const bool takesPart = TakesPart(entry, columnSpread, zeroCriterion, true, decided);
+                if (!decided) return RangeCheck::Undecided;
+                if (!takesPart) continue;
+                const Interval q =
+                    NegatedQuotient(value[static_cast<std::size_t>(r)],
+                                    valueRadius[static_cast<std::size_t>(r)], entry, columnSpread);
+                if (entry > 0) {
+                    lo = {std::max(lo.lo, q.lo), std::max(lo.hi, q.hi)};
+                } else {
+                    hi = {std::min(hi.lo, q.lo), std::min(hi.hi, q.hi)};
+                }
+            }
+            const Real b = s.InitialRhs[i];
+            const Interval base = Around(b, data.deltaA * std::fabs(b) * Margin);
+            End low, high;
+            if (!Close(lo, -Infinity, low, base) || !Close(hi, Infinity, high, base)) {
+                return RangeCheck::Undecided;
+            }
+            verdict = std::max(verdict, RangeVerdict(shown.range, low, high));
+            if (verdict == RangeCheck::Differs) return verdict;
+        }
+        return verdict;
+    }
+
+    // A range's end from the interval of its offset: the sentinel where no
+    // quotient can have replaced it, the base moved by the offset where one
+    // surely did; false where the interval straddles the sentinel.
+    static bool Close(Interval offset, Real sentinel, End& end, Interval base) {
+        const bool atSentinel = sentinel > 0 ? offset.lo >= sentinel : offset.hi <= sentinel;
+        const bool clear = sentinel > 0 ? offset.hi < sentinel : offset.lo > sentinel;
+        if (atSentinel) {
+            end.open = true;
+            return true;
+        }
+        if (!clear) return false;
+        end = {false, Sum(base, offset)};
+        return true;
+    }
+};
+
+}  // namespace
+
+bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
+                          const SolveState& state, Real zeroCriterion,
+                          FeasibilityTest& feasibility) {
+    if (state.Ending != SolveEnding::Optimal) return false;
+    Certificate check(store, zeroCriterion);
+    if (!check.Prepare(exact)) return false;
+    if (!check.ValuesAgree(feasibility) || !check.CriteriaAgree()) return false;
+    // Without an Extra column basic, or with one surely above zero, nothing
+    // is left to the exact arithmetic's judgement.
+    return !feasibility.feasible || check.ReportedFiguresAgree(feasibility);
+}
+
+RangeCheck CertifyRanges(const ProblemStore& store, const ExactProblem& exact, Real zeroCriterion,
+                         const ExactView& accurate) {
+    Certificate check(store, zeroCriterion);
+    if (!check.Prepare(exact)) return RangeCheck::Undecided;
+    check.TakeExactFigures(accurate);
+    return check.RangesAgree();
+}
+
+}  // namespace pv

@@ -1,0 +1,35 @@
+// The quick way to verify an optimal ending: the final tableau's own basis
+// inverse, checked against the set-up data with rigorous bounds on every
+// rounding (of the data as read, of the products, of the inverse), settles
+// each decision and each reported figure whose interval is clear of the
+// boundary where it would change. Anything closer is left to exact arithmetic.
+#pragma once
+
+#include "common/numbers.h"
+#include "engine/exact_problem.h"
+#include "engine/solve_state.h"
+
+namespace pv {
+
+class ExactView;
+struct ProblemStore;
+
+// Ordered: a verdict of a whole is the worst of its parts'.
+enum class RangeCheck { Agrees, Undecided, Differs };
+
+// True when the optimal ending in `store` is proven right: the basis's values
+// and every criterion have the signs the floating tableau gives them, and
+// every reported figure prints as its accurate value does. `feasibility` is
+// then the exact one. False says nothing either way.
+bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
+                          const SolveState& state, Real zeroCriterion,
+                          FeasibilityTest& feasibility);
+
+// The ranges the sensitivity analysis would print from the store, against
+// the design's range formulas on the accurate tableau of the same basis: the
+// basic values and criteria taken from `accurate`, the tableau's other
+// entries within the bounds its own inverse proves.
+RangeCheck CertifyRanges(const ProblemStore& store, const ExactProblem& exact, Real zeroCriterion,
+                         const ExactView& accurate);
+
+}  // namespace pv

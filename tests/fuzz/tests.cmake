@@ -20,7 +20,8 @@ file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp
      ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 list(FILTER fuzz_sources EXCLUDE REGEX "terminal_console\\.cpp$")
 list(APPEND fuzz_sources ${CMAKE_SOURCE_DIR}/dialog/equation_reader.cpp
-     ${CMAKE_SOURCE_DIR}/engine/problem_store.cpp ${CMAKE_SOURCE_DIR}/dialog/help_texts.cpp
+     ${CMAKE_SOURCE_DIR}/engine/problem_store.cpp ${CMAKE_SOURCE_DIR}/engine/exact_problem.cpp
+     ${CMAKE_SOURCE_DIR}/dialog/help_texts.cpp
      ${CMAKE_SOURCE_DIR}/rowform/mps_reader.cpp ${CMAKE_SOURCE_DIR}/rowform/common_mps_reader.cpp
      ${CMAKE_SOURCE_DIR}/rowform/common_mps_conversion.cpp
      ${CMAKE_SOURCE_DIR}/rowform/equation_writer.cpp
@@ -28,9 +29,10 @@ list(APPEND fuzz_sources ${CMAKE_SOURCE_DIR}/dialog/equation_reader.cpp
 
 # Coverage guides the fuzzers through the readers and the text they are built
 # on; the test console is only checked for faults, which keeps the runs fast.
-set(fuzz_guided equation_reader equation_format row_grammar problem_store help_texts numbers
-                short_text text_files mps_reader common_mps_reader common_mps_conversion
-                equation_writer solver_troubles decimal_number number_text)
+set(fuzz_guided equation_reader equation_format row_grammar problem_store exact_problem
+                help_texts numbers short_text text_files mps_reader common_mps_reader
+                common_mps_conversion equation_writer solver_troubles decimal_number number_text
+                typed_decimal)
 
 set(fuzz_objects "")
 foreach(source ${fuzz_sources})
@@ -70,7 +72,7 @@ function(pv_fuzz_target name test seeds)
     add_custom_command(
         OUTPUT ${binary}
         COMMAND ${PV_CLANGXX} ${fuzz_flags} -fsanitize=fuzzer,address,undefined
-                -MD -MF ${binary}.d ${harness} ${fuzz_archive} -o ${binary}
+                -MD -MF ${binary}.d ${harness} ${fuzz_archive} -lgmpxx -lgmp -o ${binary}
         DEPENDS ${harness} ${fuzz_archive}
         DEPFILE ${binary}.d
         COMMENT "Linking the ${name} target"

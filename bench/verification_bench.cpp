@@ -4,6 +4,10 @@
 //
 //   verification_bench [SEED ...]   (the capacity problem and the harder
 //                                    generator's dense problems by default)
+//   verification_bench --cost [RUNS] the capacity problem at the default
+//                                    criterion: the median microseconds of the
+//                                    solve without and with the verification
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,11 +76,37 @@ void Measure(const std::string& name, const LpSpec& lp) {
     }
 }
 
+// The runs taken in turns, so that a busy machine weighs on both alike.
+void MeasureCost(const LpSpec& lp, int runs) {
+    const auto problem = MakeStore(lp);
+    const ExactProblem exact = TypedNumbers(*problem);
+    std::vector<double> without, with;
+    int rebuilds = 0;
+    for (int k = 0; k < runs; ++k) {
+        without.push_back(Timed(*problem, exact, 5E-6, false).microseconds);
+        const Run verified = Timed(*problem, exact, 5E-6, true);
+        with.push_back(verified.microseconds);
+        rebuilds += verified.state.Rebuilds;
+    }
+    const auto median = [](std::vector<double>& times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    std::printf("%.0f %.0f %d\n", median(without), median(with), rebuilds);
+}
+
 }  // namespace
 }  // namespace pv::testing
 
 int main(int argc, char** argv) {
     using namespace pv::testing;
+    const auto capacity = [] {
+        return CapacityProblem(20261212, pv::MaxConstraints, pv::MaxVariables);
+    };
+    if (argc > 1 && std::string(argv[1]) == "--cost") {
+        MeasureCost(capacity(), argc > 2 ? std::atoi(argv[2]) : 201);
+        return 0;
+    }
     if (argc > 1) {
         for (int k = 1; k < argc; ++k) {
             const uint64_t seed = std::strtoull(argv[k], nullptr, 10);
@@ -84,7 +114,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    Measure("capacity 20261212", CapacityProblem(20261212, pv::MaxConstraints, pv::MaxVariables));
+    Measure("capacity 20261212", capacity());
+    Measure("capacity mixed 20261212",
+            CapacityProblem(20261212, pv::MaxConstraints, pv::MaxVariables, true));
     for (const uint64_t seed : {9, 19, 29})
         Measure("hard " + std::to_string(seed), HardLp(seed));
     return 0;

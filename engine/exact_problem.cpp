@@ -14,8 +14,8 @@ namespace pv {
 
 namespace {
 
-void Put(std::vector<ExactEntry>& entries, int column, const TypedDecimal& value) {
-    if (value.digits.empty()) return;
+void Put(std::vector<ExactEntry>& entries, int column, const ExactNumber& value) {
+    if (value.IsZero()) return;
     entries.push_back({static_cast<int16_t>(column), value});
 }
 
@@ -31,18 +31,42 @@ void ExactProblem::Clear() {
         number = {};
     for (auto& objective : objectives_)
         objective.clear();
+    longDigits_.clear();
+}
+
+ExactNumber ExactProblem::Held(const TypedDecimal& value) {
+    ExactNumber number;
+    number.negative = value.negative;
+    number.decimals = value.decimals;
+    if (value.digits.size() <= ExactNumber::ShortDigits) {
+        for (const char digit : value.digits)
+            number.digits = number.digits * 10 + static_cast<uint64_t>(digit - '0');
+    } else {
+        number.longNumber = static_cast<int32_t>(longDigits_.size());
+        longDigits_.push_back(value.digits);
+    }
+    return number;
+}
+
+mpz_class ExactProblem::Digits(const ExactNumber& number) const {
+    if (number.longNumber >= 0) {
+        return mpz_class(longDigits_[static_cast<std::size_t>(number.longNumber)], 10);
+    }
+    mpz_class digits;
+    mpz_import(digits.get_mpz_t(), 1, 1, sizeof number.digits, 0, 0, &number.digits);
+    return digits;
 }
 
 void ExactProblem::SetCoefficient(int row, int column, const TypedDecimal& value) {
-    Put(rows_[row], column, value);
+    Put(rows_[row], column, Held(value));
 }
 
 void ExactProblem::SetRhs(int row, const TypedDecimal& value) {
-    rhs_[row] = value;
+    rhs_[row] = Held(value);
 }
 
 void ExactProblem::SetObjectiveCoefficient(int objective, int column, const TypedDecimal& value) {
-    Put(objectives_[objective], column, value);
+    Put(objectives_[objective], column, Held(value));
 }
 
 ExactProblem ExactProblem::FromStore(const ProblemStore& store, Reading reading) {

@@ -4,6 +4,8 @@
 // works from these, never from the Reals the designed conversion made.
 #pragma once
 
+#include <gmpxx.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -13,9 +15,21 @@ namespace pv {
 
 struct ProblemStore;
 
+// A number as typed, held compactly: its digits as a whole number where they
+// are few enough, in the problem's side table of long numbers otherwise.
+struct ExactNumber {
+    // Digits that fit a whole number this wide are held in `digits`.
+    static constexpr std::size_t ShortDigits = 18;
+    uint64_t digits = 0;
+    int32_t decimals = 0;  // how many of the digits stand after the point
+    int32_t longNumber = -1;
+    bool negative = false;
+    bool IsZero() const { return longNumber < 0 && digits == 0; }
+};
+
 struct ExactEntry {
     int16_t column = 0;
-    TypedDecimal value;
+    ExactNumber value;
 };
 
 class ExactProblem {
@@ -31,8 +45,10 @@ class ExactProblem {
 
     // The non-zero entries as typed (a zero typed is left out).
     const std::vector<ExactEntry>& Row(int row) const { return rows_[row]; }
-    const TypedDecimal& Rhs(int row) const { return rhs_[row]; }
+    const ExactNumber& Rhs(int row) const { return rhs_[row]; }
     const std::vector<ExactEntry>& Objective(int objective) const { return objectives_[objective]; }
+    // The digits of a number as a whole number, its sign left out.
+    mpz_class Digits(const ExactNumber& number) const;
 
     // A problem nobody typed (tests, generated problems), from the Reals of
     // the store before set-up: each taken as the shortest decimal that gives
@@ -42,9 +58,12 @@ class ExactProblem {
                                   Reading reading = Reading::ShortestDecimal);
 
   private:
+    ExactNumber Held(const TypedDecimal& value);
+
     std::vector<std::vector<ExactEntry>> rows_;
-    std::vector<TypedDecimal> rhs_;
+    std::vector<ExactNumber> rhs_;
     std::vector<std::vector<ExactEntry>> objectives_;
+    std::vector<std::string> longDigits_;
 };
 
 // The shortest decimal that reads back as `value`.

@@ -18,17 +18,17 @@ mpz_class PowerOfTen(int exponent) {
     return power;
 }
 
-// The decimal times 10^scale, which must leave a whole number.
-mpz_class Scaled(const TypedDecimal& number, int scale) {
-    if (number.digits.empty()) return 0;
-    mpz_class value(number.digits, 10);
+// The number times 10^scale, which must leave a whole number.
+mpz_class Scaled(const ExactProblem& exact, const ExactNumber& number, int scale) {
+    if (number.IsZero()) return 0;
+    mpz_class value = exact.Digits(number);
     value *= PowerOfTen(scale - number.decimals);
     if (number.negative) value = -value;
     return value;
 }
 
-int DecimalsOf(const TypedDecimal& number) {
-    return number.digits.empty() ? 0 : number.decimals;
+int DecimalsOf(const ExactNumber& number) {
+    return number.IsZero() ? 0 : number.decimals;
 }
 
 }  // namespace
@@ -58,10 +58,10 @@ void ExactTableau::SetUp(const ExactProblem& exact, const ProblemStore& s) {
         const bool turned = s.RowNegated[i];
         for (const ExactEntry& entry : exact.Row(i)) {
             if (entry.column > structural) continue;
-            mpz_class value = Scaled(entry.value, scale);
+            mpz_class value = Scaled(exact, entry.value, scale);
             At(i, entry.column) = turned ? mpz_class(-value) : value;
         }
-        const mpz_class rhs = Scaled(exact.Rhs(i), scale);
+        const mpz_class rhs = Scaled(exact, exact.Rhs(i), scale);
         At(i, 0) = turned ? mpz_class(-rhs) : rhs;
         initialRhs_[static_cast<std::size_t>(i)] = At(i, 0);
     }
@@ -92,7 +92,7 @@ void ExactTableau::SetUp(const ExactProblem& exact, const ProblemStore& s) {
             scale = std::max(scale, DecimalsOf(entry.value));
         levelScale_[static_cast<std::size_t>(l)] = PowerOfTen(scale);
         for (const ExactEntry& entry : exact.Objective(l - 1)) {
-            mpz_class value = Scaled(entry.value, scale);
+            mpz_class value = Scaled(exact, entry.value, scale);
             cost(l, entry.column) = s.Minimize ? value : mpz_class(-value);
         }
     }

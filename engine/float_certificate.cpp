@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "common/short_text.h"
+#include "engine/arithmetic_fault.h"
 #include "engine/exact_view.h"
 #include "engine/problem_store.h"
 #include "engine/ranges.h"
@@ -132,36 +134,45 @@ Interval Sum(Interval a, Interval b) {
 }
 
 // -d / t, d within rd of its value and t within rt of its (|t| > rt): the
-// quotient moves by at most (rd + |q| rt) / (|t| - rt).
+// quotient moves by at most (rd + |q| rt) / (|t| - rt). The slop of a few
+// units in the last place covers the roundings of q and of the ends.
 Interval NegatedQuotient(Real d, Real rd, Real t, Real rt) {
     const Real q = -d / t;
-    const Real radius = (rd + std::fabs(q) * rt) / Lower(std::fabs(t) - rt) * Margin;
-    return Around(q, radius);
+    const Real size = std::fabs(q);
+    const Real radius = (rd + size * rt) / Lower(std::fabs(t) - rt);
+    const Real width = radius * Margin + (size + radius) * 0x1p-50 + 0x1p-1074;
+    return {q - width, q + width};
 }
 
 // A bound on |x - typed| / |x|, where x is the Real read from `typed`; false
 // when x is zero and the typed number is not.
-bool RelativeDeviation(const TypedDecimal& typed, Real x, Real& deviation) {
-    if (typed.digits.empty()) {
+bool RelativeDeviation(const ExactProblem& problem, const ExactNumber& typed, Real x,
+                       Real& deviation) {
+    if (typed.IsZero()) {
         deviation = 0;
         return x == 0;
     }
     if (x == 0 || (x < 0) != typed.negative) return false;
-    if (typed.digits.size() <= 15 && typed.decimals < static_cast<int>(PowersOfTen.size())) {
+    constexpr uint64_t ExactlyHeld = uint64_t{1} << 53;
+    if (typed.longNumber < 0 && typed.digits < ExactlyHeld &&
+        typed.decimals < static_cast<int>(PowersOfTen.size())) {
+        const Real whole =
+            typed.negative ? -static_cast<Real>(typed.digits) : static_cast<Real>(typed.digits);
+        // A whole number below 2^53 is a Real exactly.
+        if (typed.decimals == 0) {
+            deviation = x == whole ? 0 : std::fabs(x - whole) / std::fabs(x) * Margin;
+            return true;
+        }
         // Both operands exact, so the quotient is the typed number rounded once.
-        uint64_t mantissa = 0;
-        for (const char digit : typed.digits)
-            mantissa = mantissa * 10 + static_cast<uint64_t>(digit - '0');
-        Real nearest =
-            static_cast<Real>(mantissa) / PowersOfTen[static_cast<std::size_t>(typed.decimals)];
-        if (typed.negative) nearest = -nearest;
-        deviation =
-            (std::fabs(x - nearest) + UnitRoundOff * std::fabs(nearest)) / std::fabs(x) * Margin;
+        const Real nearest = whole / PowersOfTen[static_cast<std::size_t>(typed.decimals)];
+        deviation = x == nearest ? UnitRoundOff * Margin
+                                 : (std::fabs(x - nearest) + UnitRoundOff * std::fabs(nearest)) /
+                                       std::fabs(x) * Margin;
         return true;
     }
     mpz_class scale;
     mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(typed.decimals));
-    mpq_class exact(mpz_class(typed.digits, 10), scale);
+    mpq_class exact(problem.Digits(typed), scale);
     exact.canonicalize();
     if (typed.negative) exact = -exact;
     const mpq_class difference = abs(mpq_class(x) - exact) / abs(mpq_class(x));
@@ -169,12 +180,18 @@ bool RelativeDeviation(const TypedDecimal& typed, Real x, Real& deviation) {
     return true;
 }
 
-using SparseColumn = std::vector<std::pair<int16_t, Real>>;
+using SparseEntry = std::pair<int16_t, Real>;
+using SparseColumn = std::span<const SparseEntry>;
 
 // The set-up data as sparse columns, and how far its Reals may lie from
 // the typed numbers (relatively): the matrix and right-hand sides, and the costs.
 struct SetUpData {
-    std::vector<SparseColumn> columns;
+    std::vector<SparseEntry> entries;  // column by column
+    std::vector<std::size_t> start;    // each column's first entry; then the end
+    SparseColumn Column(int j) const {
+        const std::size_t from = start[static_cast<std::size_t>(j)];
+        return {entries.data() + from, start[static_cast<std::size_t>(j) + 1] - from};
+    }
     Real deltaA = 0;
     Real deltaC = 0;
 };
@@ -183,16 +200,20 @@ bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& 
     const int m = s.ConstraintCount;
     const int n = s.ColumnCount;
     const int structural = s.OriginalVariableCount;
-    data.columns.assign(static_cast<std::size_t>(n + 1), {});
+    data.entries.clear();
+    data.entries.reserve(static_cast<std::size_t>(m * n));
+    data.start.assign(static_cast<std::size_t>(n + 2), 0);
     std::vector<int> rowCount(static_cast<std::size_t>(m + 1), 0);
     for (int j = 1; j <= n; ++j) {
+        data.start[static_cast<std::size_t>(j)] = data.entries.size();
         for (int i = 1; i <= m; ++i) {
             const Real v = s.InitialTableau[i][j];
             if (v == 0) continue;
-            data.columns[static_cast<std::size_t>(j)].emplace_back(static_cast<int16_t>(i), v);
+            data.entries.emplace_back(static_cast<int16_t>(i), v);
             if (j <= structural) ++rowCount[static_cast<std::size_t>(i)];
         }
     }
+    data.start[static_cast<std::size_t>(n + 1)] = data.entries.size();
     Real deviation = 0;
     for (int i = 1; i <= m; ++i) {
         const Real sign = s.RowNegated[i] ? -1 : 1;
@@ -200,14 +221,15 @@ bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& 
         for (const ExactEntry& entry : exact.Row(i)) {
             if (entry.column > structural) return false;
             ++typed;
-            if (!RelativeDeviation(entry.value, sign * s.InitialTableau[i][entry.column],
+            if (!RelativeDeviation(exact, entry.value, sign * s.InitialTableau[i][entry.column],
                                    deviation)) {
                 return false;
             }
             data.deltaA = std::max(data.deltaA, deviation);
         }
         if (typed != rowCount[static_cast<std::size_t>(i)]) return false;
-        if (!RelativeDeviation(exact.Rhs(i), sign * s.InitialRhs[i], deviation)) return false;
+        if (!RelativeDeviation(exact, exact.Rhs(i), sign * s.InitialRhs[i], deviation))
+            return false;
         data.deltaA = std::max(data.deltaA, deviation);
     }
     for (int l = 2; l <= s.LevelCount; ++l) {
@@ -216,7 +238,7 @@ bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& 
         for (const ExactEntry& entry : exact.Objective(l - 1)) {
             if (entry.column > structural) return false;
             ++typed;
-            if (!RelativeDeviation(entry.value, sign * s.ObjectiveRows[l][entry.column],
+            if (!RelativeDeviation(exact, entry.value, sign * s.ObjectiveRows[l][entry.column],
                                    deviation)) {
                 return false;
             }
@@ -256,8 +278,8 @@ struct Certificate {
     const Real* InverseColumn(int t) const {
         return inverse.data() + static_cast<std::size_t>((t - 1) * m) - 1;
     }
-    const SparseColumn& Column(int j) const { return data.columns[static_cast<std::size_t>(j)]; }
-    const SparseColumn& Basic(int position) const { return Column(s.Basis[position]); }
+    SparseColumn Column(int j) const { return data.Column(j); }
+    SparseColumn Basic(int position) const { return Column(s.Basis[position]); }
 
     // The data, the basis and the inverse's bound, then the first bounds on
     // the values and the criteria; false where the inverse proves too little.
@@ -284,7 +306,7 @@ struct Certificate {
         }
         denseBasic.assign(static_cast<std::size_t>(m + 1), {});
         for (int j = 1; j <= m; ++j) {
-            const SparseColumn& b = Basic(j);
+            const SparseColumn b = Basic(j);
             if (static_cast<int>(b.size()) * 4 < m) continue;
             std::vector<Real>& dense = denseBasic[static_cast<std::size_t>(j)];
             dense.assign(static_cast<std::size_t>(m + 1), 0);
@@ -305,7 +327,7 @@ struct Certificate {
             rNorm1 = std::max(rNorm1, column);
         }
         for (int j = 1; j <= m; ++j) {
-            const SparseColumn& b = Basic(j);
+            const SparseColumn b = Basic(j);
             widest = std::max(widest, static_cast<int>(b.size()));
             std::fill(product.begin(), product.end(), 0);
             Real bColumn = 0;
@@ -567,21 +589,43 @@ struct Certificate {
         return false;
     }
 
+    // A non-basic column a basic column's range looks across: its entries'
+    // radius and its level-2 criterion with its radius.
+    struct Across {
+        int column;
+        Real spread, criterion, radius;
+    };
+
     // Agrees, Differs, or Undecided where an interval is too wide to tell.
     RangeCheck RangesAgree() const {
-        std::vector<Real> columnRadius(static_cast<std::size_t>(n + 1), 0);
+        std::vector<Across> across;
         std::vector<Real> bt(static_cast<std::size_t>(m + 1)), size(bt), a(bt);
         for (int k = 1; k <= n; ++k) {
-            if (basisRow[static_cast<std::size_t>(k)] == 0 && !IsArtificialColumn(s, k)) {
-                columnRadius[static_cast<std::size_t>(k)] = ColumnRadius(k, bt, size, a);
-            }
+            if (basisRow[static_cast<std::size_t>(k)] != 0 || IsArtificialColumn(s, k)) continue;
+            across.push_back({k, ColumnRadius(k, bt, size, a),
+                              criterion[2][static_cast<std::size_t>(k)],
+                              radius[2][static_cast<std::size_t>(k)]});
         }
         const Real deltaC = data.deltaC;
         RangeCheck verdict = RangeCheck::Agrees;
+        // The ranges as the reports will print them; a fault of their
+        // arithmetic is a figure that cannot be right.
+        WatchArithmetic();
+        const BasisRows shownRows = BasisRowsOf(s);
+        std::vector<BoundRange> shownCost(static_cast<std::size_t>(n + 1));
+        for (int j = 1; j <= n; ++j) {
+            if (!IsArtificialColumn(s, j)) {
+                shownCost[static_cast<std::size_t>(j)] =
+                    CoefficientRangeOf(s, j, zeroCriterion, shownRows);
+            }
+        }
+        std::vector<BoundRange> shownRhs(static_cast<std::size_t>(m + 1));
+        for (int i = 1; i <= m; ++i)
+            shownRhs[static_cast<std::size_t>(i)] = RhsRangeOf(s, i, zeroCriterion);
+        if (TakeArithmeticFault()) return RangeCheck::Differs;
         for (int j = 1; j <= n; ++j) {
             if (IsArtificialColumn(s, j)) continue;
-            const RangeResult shown = CoefficientRange(s, j, zeroCriterion);
-            if (shown.fault) return RangeCheck::Differs;
+            const BoundRange& shown = shownCost[static_cast<std::size_t>(j)];
             const Real c = s.ObjectiveRows[2][j];
             const Interval cost = Around(c, deltaC * std::fabs(c) * Margin);
             End low, high;
@@ -590,18 +634,15 @@ struct Certificate {
                 low = {false, Sum(cost, CriterionRange(2, j))};
             } else {
                 Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
-                for (int k = 1; k <= n; ++k) {
-                    if (basisRow[static_cast<std::size_t>(k)] != 0 || IsArtificialColumn(s, k))
-                        continue;
-                    const Real entry = s.Tableau[r][k];
-                    const Real spread = columnRadius[static_cast<std::size_t>(k)];
+                const TableauRow& row = s.Tableau[r];
+                for (const Across& k : across) {
+                    const Real entry = row[static_cast<std::size_t>(k.column)];
                     bool decided = true;
-                    const bool takesPart = TakesPart(entry, spread, zeroCriterion, false, decided);
-                    if (!decided) return RangeCheck::Undecided;
-                    if (!takesPart) continue;
-                    const Interval q =
-                        NegatedQuotient(criterion[2][static_cast<std::size_t>(k)],
-                                        radius[2][static_cast<std::size_t>(k)], entry, spread);
+                    if (!TakesPart(entry, k.spread, zeroCriterion, false, decided)) {
+                        if (!decided) return RangeCheck::Undecided;
+                        continue;
+                    }
+                    const Interval q = NegatedQuotient(k.criterion, k.radius, entry, k.spread);
                     if (entry > 0) {
                         hi = {std::min(hi.lo, q.lo), std::min(hi.hi, q.hi)};
                     } else {
@@ -617,24 +658,25 @@ struct Certificate {
                 low.value = Negated(low.value);
                 high.value = Negated(high.value);
             }
-            verdict = std::max(verdict, RangeVerdict(shown.range, low, high));
+            verdict = std::max(verdict, RangeVerdict(shown, low, high));
             if (verdict == RangeCheck::Differs) return verdict;
         }
         const Real columnSpread = alphaInf * normInf * Margin;
         for (int i = 1; i <= m; ++i) {
-            const RangeResult shown = RhsRange(s, i, zeroCriterion);
-            if (shown.fault) return RangeCheck::Differs;
+            const BoundRange& shown = shownRhs[static_cast<std::size_t>(i)];
             const int c = s.InitialBasis[i];
+            // A basic column is a unit column, exactly, in the accurate tableau too.
+            const Real spread = basisRow[static_cast<std::size_t>(c)] != 0 ? 0 : columnSpread;
             Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
             for (int r = 1; r <= m; ++r) {
                 const Real entry = s.Tableau[r][c];
                 bool decided = true;
-                const bool takesPart = TakesPart(entry, columnSpread, zeroCriterion, true, decided);
+                const bool takesPart = TakesPart(entry, spread, zeroCriterion, true, decided);
                 if (!decided) return RangeCheck::Undecided;
                 if (!takesPart) continue;
                 const Interval q =
                     NegatedQuotient(value[static_cast<std::size_t>(r)],
-                                    valueRadius[static_cast<std::size_t>(r)], entry, columnSpread);
+                                    valueRadius[static_cast<std::size_t>(r)], entry, spread);
                 if (entry > 0) {
                     lo = {std::max(lo.lo, q.lo), std::max(lo.hi, q.hi)};
                 } else {
@@ -647,7 +689,7 @@ struct Certificate {
             if (!Close(lo, -Infinity, low, base) || !Close(hi, Infinity, high, base)) {
                 return RangeCheck::Undecided;
             }
-            verdict = std::max(verdict, RangeVerdict(shown.range, low, high));
+            verdict = std::max(verdict, RangeVerdict(shown, low, high));
             if (verdict == RangeCheck::Differs) return verdict;
         }
         return verdict;

@@ -15,26 +15,28 @@ Real Shifted(Real base, Real offset) {
 
 }  // namespace
 
-// A quotient beyond the range of Real (a zero criterion of 0 lets tiny
-// divisors through) is a fault of the arithmetic, as in the solve.
-RangeResult CoefficientRange(const ProblemStore& store, int column, Real zeroCriterion) {
-    WatchArithmetic();
+BasisRows BasisRowsOf(const ProblemStore& store) {
+    BasisRows rows{};
+    for (int i = 1; i <= store.ConstraintCount; ++i)
+        rows[static_cast<std::size_t>(store.Basis[i])] = static_cast<int16_t>(i);
+    return rows;
+}
+
+BoundRange CoefficientRangeOf(const ProblemStore& store, int column, Real zeroCriterion,
+                              const BasisRows& basisRow) {
     const auto& costs = store.ObjectiveRows[2];
     const auto& criteria = store.CriterionRows[2];
     const Real c = costs[column];
     BoundRange internal;  // of the minimised level, c_j + offsets
-    // The row of each basic column, found once rather than for every column looked at.
-    std::array<int16_t, MaxColumns + 1> basisRow{};
-    for (int i = 1; i <= store.ConstraintCount; ++i)
-        basisRow[store.Basis[i]] = static_cast<int16_t>(i);
-    const int r = basisRow[column];
+    const int r = basisRow[static_cast<std::size_t>(column)];
     if (r == 0) {
         // Non-basic: the cost may fall until it reaches z_j.
         internal.low = c + criteria[column];
     } else {
         Real lo = -Infinity, hi = Infinity;
         for (int k = 1; k <= store.ColumnCount; ++k) {
-            if (basisRow[k] != 0 || IsArtificialColumn(store, k)) continue;
+            if (basisRow[static_cast<std::size_t>(k)] != 0 || IsArtificialColumn(store, k))
+                continue;
             const Real entry = store.Tableau[r][k];
             if (std::abs(entry) < zeroCriterion) continue;
             if (entry > 0) {
@@ -47,14 +49,20 @@ RangeResult CoefficientRange(const ProblemStore& store, int column, Real zeroCri
         }
         internal = {Shifted(c, lo), Shifted(c, hi)};
     }
-    const ArithmeticFault fault = TakeArithmeticFault();
-    if (store.Minimize) return {internal, fault};
+    if (store.Minimize) return internal;
     // A maximised objective is stored negated: turn the range back.
-    return {{-internal.high, -internal.low}, fault};
+    return {-internal.high, -internal.low};
 }
 
-RangeResult RhsRange(const ProblemStore& store, int row, Real zeroCriterion) {
+// A quotient beyond the range of Real (a zero criterion of 0 lets tiny
+// divisors through) is a fault of the arithmetic, as in the solve.
+RangeResult CoefficientRange(const ProblemStore& store, int column, Real zeroCriterion) {
     WatchArithmetic();
+    const BoundRange range = CoefficientRangeOf(store, column, zeroCriterion, BasisRowsOf(store));
+    return {range, TakeArithmeticFault()};
+}
+
+BoundRange RhsRangeOf(const ProblemStore& store, int row, Real zeroCriterion) {
     const int c = store.InitialBasis[row];  // its final column is column `row` of the inverse
     Real lo = -Infinity, hi = Infinity;
     for (int r = 1; r <= store.ConstraintCount; ++r) {
@@ -64,7 +72,12 @@ RangeResult RhsRange(const ProblemStore& store, int row, Real zeroCriterion) {
         if (entry > 0 && q > lo) lo = q;
         if (entry < 0 && q < hi) hi = q;
     }
-    const BoundRange range{Shifted(store.InitialRhs[row], lo), Shifted(store.InitialRhs[row], hi)};
+    return {Shifted(store.InitialRhs[row], lo), Shifted(store.InitialRhs[row], hi)};
+}
+
+RangeResult RhsRange(const ProblemStore& store, int row, Real zeroCriterion) {
+    WatchArithmetic();
+    const BoundRange range = RhsRangeOf(store, row, zeroCriterion);
     return {range, TakeArithmeticFault()};
 }
 

@@ -21,6 +21,7 @@
 #include "engine/exact_view.h"
 #include "engine/problem_store.h"
 #include "engine/ranges.h"
+#include "engine/simplex.h"
 
 namespace pv {
 
@@ -717,6 +718,11 @@ bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
                           const SolveState& state, Real zeroCriterion,
                           FeasibilityTest& feasibility) {
     if (state.Ending != SolveEnding::Optimal) return false;
+    // The signs proved below decide as the floating ones do, so the floating
+    // tableau must itself pass the optimality test the ending claims.
+    SolveState replay;
+    TestOptimality(store, replay);
+    if (!replay.Optimal || replay.MultipleOptimum != state.MultipleOptimum) return false;
     Certificate check(store, zeroCriterion);
     if (!check.Prepare(exact)) return false;
     if (!check.ValuesAgree(feasibility) || !check.CriteriaAgree()) return false;

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "lp_fixture.h"
+#include "tests/differential/random_lp.h"
 
 namespace pv::testing {
 namespace {
@@ -100,6 +104,138 @@ TEST(Verification, WithoutItTheFloatingIterationFails) {
         if (c.feasible) {
             EXPECT_NEAR(UserOptimum(*s), c.optimum, 1E-9);
         }
+    }
+}
+
+// Five rows of mixed magnitudes (the harder differential generator's first
+// problem, its negative right-hand sides turned): the floating iteration ends
+// off the optimum 13225 at every criterion, so the tableau is rebuilt.
+LpSpec FiveBlends() {
+    return {{"X1", "X2", "X3", "X4", "X5"},
+            {{"R1", {388, -8100, 0.012, -0.009, 6510}, 'G', 7620.912},
+             {"R2", {30, -0.007712, 5960, 0.06757, -0.04}, 'L', 90.09514},
+             {"R3", {25.49, 0.00193, -0.4305, 0.01606, 0.006}, 'E', 76.50812},
+             {"R4", {1800, 0, 4.51, 0.0075, 0.715}, 'E', 5400.73},
+             {"R5", {-0.069, 0, -8863, -0.008, 7.94}, 'E', 7.717}},
+            {{"Z", {95, 2, 462, 6900, -860}}},
+            false};
+}
+
+// However often the tableau is rebuilt (and where the solve finishes in exact
+// arithmetic), the driver is told once, and the tableaux are numbered on
+// without a gap or a repeat.
+TEST(Verification, ARebuildIsToldOnceAndTheNumberingGoesOn) {
+    struct Case {
+        const char* what;
+        LpSpec lp;
+        Real zeroCriterion;
+        int leastRebuilds;
+    };
+    const Case cases[] = {
+        {"five blends, default", FiveBlends(), Default, 1},
+        {"five blends, /z0", FiveBlends(), Exact, 1},
+        {"hard 5, default (finished exactly)", HardLp(5), Default, 4},
+        {"hard 3, /z0", HardLp(3), Exact, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = MakeStore(c.lp);
+        RecordingObserver observer;
+        const SolveState state = SetUpAndSolve(*s, c.zeroCriterion, observer);
+        EXPECT_EQ(state.Ending, SolveEnding::Optimal);
+        EXPECT_GE(state.Rebuilds, c.leastRebuilds);
+        EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(), "rebuilt"), 1);
+        int next = 1;
+        for (const std::string& event : observer.events) {
+            if (event == "rebuilt") continue;
+            EXPECT_EQ(event, "T" + std::to_string(next));
+            ++next;
+        }
+        EXPECT_EQ(next - 1, state.TableauNumber);
+    }
+    auto s = MakeStore(FiveBlends());
+    SetUpAndSolve(*s, Default);
+    EXPECT_NEAR(UserOptimum(*s), 13225, 1E-9 * 13225);
+}
+
+// Stops the solve once tableau `last` is computed.
+struct StopAfter : RecordingObserver {
+    explicit StopAfter(int tableau) : last(tableau) {}
+    bool TableauComputed(const ProblemStore& store, const SolveState& state) override {
+        RecordingObserver::TableauComputed(store, state);
+        return state.TableauNumber < last;
+    }
+    int last;
+};
+
+// The verifier on endings handed to it as they are and with a figure or a
+// claim made wrong: it must accept the right ones, including a figure off by
+// less than its printed precision, and refuse every wrong one.
+TEST(Verification, WrongEndingsAreRefusedAndRightOnesAccepted) {
+    // The help's example (maximum 14 at X1 = 4, X2 = 2, X3 = 5).
+    const LpSpec example = HelpTextExample();
+    // X1 - X2 < 1; maximise X1 + X2: unbounded along X2.
+    const LpSpec ray{{"X1", "X2"}, {{"C1", {1, -1}, 'L', 1}}, {{"Z", {1, 1}}}, false};
+    // X1 + X2 < 1, X1 > 2: no feasible point.
+    const LpSpec infeasible{
+        {"X1", "X2"}, {{"C1", {1, 1}, 'L', 1}, {"C2", {1, 0}, 'G', 2}}, {{"Z", {1, 1}}}, false};
+    const auto basicRow = [](const ProblemStore& s, int column) {
+        for (int i = 1; i <= s.ConstraintCount; ++i) {
+            if (s.Basis[i] == column) return i;
+        }
+        return 0;
+    };
+    using Tamper = std::function<void(ProblemStore&, SolveState&)>;
+    const Tamper nothing = [](ProblemStore&, SolveState&) {};
+    struct Case {
+        const char* what;
+        const LpSpec* lp;
+        int stopAfter;  // 0: solved to its ending
+        Tamper tamper;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"the optimum as solved", &example, 0, nothing, true},
+        {"the optimum off in the last printed digit", &example, 0,
+         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 0.001; }, false},
+        {"the optimum off below the printed precision", &example, 0,
+         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 1E-7; }, true},
+        {"a basic value tampered", &example, 0,
+         [&](ProblemStore& s, SolveState&) { s.Rhs[basicRow(s, 1)] += 0.01; }, false},
+        {"a shadow price tampered", &example, 0,
+         [](ProblemStore& s, SolveState&) { s.CriterionRows[2][s.InitialBasis[1]] *= 1.01; },
+         false},
+        {"a shadow price shown as zero", &example, 0,
+         [](ProblemStore& s, SolveState&) { s.CriterionRows[2][s.InitialBasis[1]] = 0; }, false},
+        {"a range moved by an entry of the final tableau", &example, 0,
+         [&](ProblemStore& s, SolveState&) { s.Tableau[basicRow(s, 2)][s.InitialBasis[1]] *= 2; },
+         false},
+        {"a basis short of the optimum claimed optimal", &example, 2,
+         [](ProblemStore&, SolveState& state) { state.Ending = SolveEnding::Optimal; }, false},
+        {"the optimum claimed unbounded", &example, 0,
+         [](ProblemStore& s, SolveState& state) {
+             state.Ending = SolveEnding::Unbounded;
+             state.CurrentLevel = 2;
+             state.PivotColumn = s.InitialBasis[1];
+         },
+         false},
+        {"the optimum claimed not feasible", &example, 0,
+         [](ProblemStore&, SolveState& state) { state.Ending = SolveEnding::NotFeasible; }, false},
+        {"a ray as found", &ray, 0, nothing, true},
+        {"a ray claimed along a column that is none", &ray, 0,
+         [](ProblemStore&, SolveState& state) { state.PivotColumn = 3; }, false},
+        {"no feasible point as found", &infeasible, 0, nothing, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = MakeStore(*c.lp);
+        StopAfter observer(c.stopAfter == 0 ? 1000 : c.stopAfter);
+        SolveState state = SetUpAndSolve(*s, Default, observer, {.verify = false});
+        const ExactProblem exact = TypedNumbers(*MakeStore(*c.lp));
+        c.tamper(*s, state);
+        ExactTableau tableau;
+        const EndingCheck check = VerifyEnding(*s, exact, state, Default, tableau);
+        EXPECT_EQ(check.agrees, c.agrees);
     }
 }
 

@@ -66,6 +66,9 @@ inline void AppendNumberText(std::string& out, const Decimal& number) {
 inline int IntegerDigits(const Decimal& number) {
     return number.IntegerDigits();
 }
+inline int Decimals(const Decimal& number) {
+    return number.Decimals();
+}
 inline bool IsZero(const Decimal& number) {
     return number.IsZero();
 }

@@ -37,6 +37,11 @@ std::string NumberText(const MpsNumber& number);
 // Digits before the point in the written text.
 int IntegerDigits(const MpsNumber& number);
 
+// Decimals in the written text.
+inline int Decimals(const MpsNumber& number) {
+    return number.decimals;
+}
+
 inline bool IsZero(const MpsNumber& number) {
     return number.zero;
 }

@@ -266,11 +266,48 @@ void CheckEmptyRows(Troubles& troubles, const Converted<Store>& problem) {
     }
 }
 
+// At least as many characters as the number's text: a sign, the integer
+// digits and the decimals with their point.
+template <class Number>
+std::size_t NumberTextBound(const Number& number) {
+    const int decimals = Decimals(number);
+    return 1 + static_cast<std::size_t>(IntegerDigits(number)) +
+           (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+}
+
+// True when no row can reach the joined limit: each row is taken with its
+// name and colon, a sign, number and name for every column, and its relation
+// and right-hand side, which is at least what its text holds.
+template <class Store>
+bool RowsCertainlyFit(const Store& store) {
+    std::size_t perRow = 0;  // the columns' names and signs
+    for (int k = 0; k < store.columnCount; ++k)
+        perRow += 1 + store.columnNames[k].size();
+    const auto fits = [&](const ShortText& name, const auto& coefs, std::size_t tail) {
+        std::size_t bound = name.size() + 1 + perRow + tail;
+        for (int k = 0; k < store.columnCount; ++k)
+            bound += NumberTextBound(coefs[k]);
+        return bound <= MaxRowLength;
+    };
+    for (int i = 0; i < store.constraintCount; ++i) {
+        if (!fits(store.constraintNames[i], store.constraintCoefs[i],
+                  1 + NumberTextBound(store.rhs[i]))) {
+            return false;
+        }
+    }
+    for (int l = 0; l < store.objectiveCount; ++l) {
+        if (!fits(store.objectiveNames[l], store.objectiveCoefs[l], 0)) return false;
+    }
+    return true;
+}
+
 // The solver joins a row's lines without their blanks and continuation marks,
 // and the joined row has a limit of its own.
 template <class Store>
 void CheckJoinedRows(Troubles& troubles, const Converted<Store>& problem) {
     const Store& store = problem.store;
+    // Writing the text to measure it costs as much as the conversion's output.
+    if (RowsCertainlyFit(store)) return;
     // The title and the comment lines come first.
     std::size_t headLines = (store.problemName.empty() ? 0 : 1) + store.commentLines.size();
     std::size_t length = 0;

@@ -112,6 +112,28 @@ TEST(SolverTroubles, ElevenObjectivesAndTheirKindsTogether) {
     EXPECT_NE(many[1].find("1A"), std::string::npos);
 }
 
+// A row of 93 terms whose joined text takes exactly `length` characters:
+// "C1:", the terms of ten-letter names with 33-character numbers (the first
+// one shorter below 4096), and "<1".
+std::string RowJoinedTo(int length) {
+    std::string mps = "ROWS\n N Z\n L C1\nCOLUMNS\n";
+    for (int k = 1; k <= 93; ++k) {
+        const std::string column = "COLUMN" + std::to_string(1000 + k);
+        const int integerDigits = k == 1 ? 21 - (4096 - length) : 21;
+        mps += " " + column + " C1 " + std::string(integerDigits, '7') + ".12345678901\n";
+        mps += " " + column + " Z 1\n";
+    }
+    return mps + "RHS\n B C1 1\n";
+}
+
+TEST(SolverTroubles, TheJoinedLimitCountsEveryCharacter) {
+    EXPECT_TRUE(Troubles(RowJoinedTo(4094)).empty());
+    EXPECT_TRUE(Troubles(RowJoinedTo(4095)).empty());
+    EXPECT_EQ(Troubles(RowJoinedTo(4096)),
+              std::vector<std::string>{"WARNING: ROW C1 TAKES 4096 CHARACTERS JOINED, PIVOTEER "
+                                       "WILL SAY THE COMBINED ROW EXCEEDS 4095 CHARACTERS"});
+}
+
 TEST(SolverTroubles, OnlyWrittenColumnsCount) {
     // Without /z a column with only zero coefficients is not written at all.
     const std::string mps = "ROWS\n N Z\n L C1\nCOLUMNS\n X1 C1 1\n X1 Z 1\n 9Q C1 0\n";

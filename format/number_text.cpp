@@ -20,28 +20,27 @@ bool ReadMpsNumber(std::string_view text, MpsNumber& number) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) return false;
-    const std::size_t point = text.find('.');
-    const std::string_view integer = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    // A point alone is no number: one of the digit runs must be there.
-    if ((integer.empty() && fraction.empty()) ||
-        !std::all_of(integer.begin(), integer.end(), IsDigit) ||
-        !std::all_of(fraction.begin(), fraction.end(), IsDigit)) {
-        return false;
+    // Digits with at most one point, in one look at each character.
+    std::size_t point = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsDigit(text[i])) continue;
+        if (text[i] != '.' || point != text.size()) return false;
+        point = i;
     }
+    const std::size_t integerSize = point;
+    const std::size_t fractionSize = point == text.size() ? 0 : text.size() - point - 1;
+    // A point alone is no number: one of the digit runs must be there.
+    if (integerSize + fractionSize == 0) return false;
 
-    const auto digitAt = [&](std::size_t k) {
-        return k < integer.size() ? integer[k] : fraction[k - integer.size()];
-    };
-    const std::size_t count = integer.size() + fraction.size();
+    // The k-th digit, the point left out.
+    const auto digitAt = [&](std::size_t k) { return text[k < integerSize ? k : k + 1]; };
+    const std::size_t count = integerSize + fractionSize;
     std::size_t first = 0;  // first significant digit
     while (first < count && digitAt(first) == '0')
         ++first;
 
-    const std::size_t decimals = std::min<std::size_t>(fraction.size(), MaxWrittenDecimals);
-    const std::size_t kept = integer.size() + decimals;
+    const std::size_t decimals = std::min<std::size_t>(fractionSize, MaxWrittenDecimals);
+    const std::size_t kept = integerSize + decimals;
     // Rounding happens at the last written digit or at the twelfth significant
     // one, whichever comes first; the digits after that are written as zeros.
     const std::size_t cut = std::min(kept, first + MaxSignificantDigits);
@@ -56,8 +55,9 @@ bool ReadMpsNumber(std::string_view text, MpsNumber& number) {
     number.decimals = static_cast<uint8_t>(decimals);
     number.negative = negative && !zero;
     number.zero = zero;
-    number.unit = first + 1 == integer.size() && digitAt(first) == '1' &&
-                  std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
+    number.unit = first + 1 == integerSize && digitAt(first) == '1' &&
+                  std::all_of(text.begin() + integerSize, text.end(),
+                              [](char c) { return c == '0' || c == '.'; });
     return true;
 }
 

@@ -14,9 +14,16 @@ namespace {
 
 constexpr unsigned char EndMark = 255;
 
-bool IsSeparator(char c, Separators separators) {
-    return c == ' ' || c == '\t' || (c == ',' && separators == Separators::BlanksCommasTabs);
+// The separators of each kind, looked up for every character of a line.
+using SeparatorSet = std::array<bool, 256>;
+constexpr SeparatorSet SeparatorsOf(Separators separators) {
+    SeparatorSet set{};
+    set[' '] = set['\t'] = true;
+    set[','] = separators == Separators::BlanksCommasTabs;
+    return set;
 }
+constexpr SeparatorSet WithCommas = SeparatorsOf(Separators::BlanksCommasTabs);
+constexpr SeparatorSet WithoutCommas = SeparatorsOf(Separators::BlanksTabs);
 
 char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -146,14 +153,19 @@ bool SplitFields(std::string_view line, int maxCount, MpsFields& fields, Separat
     // Character 255 ends the line wherever it stands, as the end mark would.
     const std::size_t mark = line.find(static_cast<char>(EndMark));
     if (mark != std::string_view::npos) line = line.substr(0, mark);
+    const SeparatorSet& separator =
+        separators == Separators::BlanksCommasTabs ? WithCommas : WithoutCommas;
+    const auto isSeparator = [&separator](char c) {
+        return separator[static_cast<unsigned char>(c)];
+    };
     std::size_t position = 0;
     for (;;) {
         if (fields.count == maxCount) return false;
-        while (position < line.size() && IsSeparator(line[position], separators))
+        while (position < line.size() && isSeparator(line[position]))
             ++position;
         if (position == line.size()) return true;
         const std::size_t start = position;
-        while (position < line.size() && !IsSeparator(line[position], separators))
+        while (position < line.size() && !isSeparator(line[position]))
             ++position;
         fields.field[fields.count++] = line.substr(start, position - start);
         if (position == line.size()) return true;
@@ -198,7 +210,7 @@ MpsLineResult TakeMpsLine(MpsStore& store, MpsReadState& state, std::string_view
         }
         return MpsLineResult::Accepted;
     }
-    constexpr std::array<std::pair<std::string_view, MpsSection>, 3> Sections = {{
+    static constexpr std::array<std::pair<std::string_view, MpsSection>, 3> Sections = {{
         {"ROWS", MpsSection::Rows},
         {"COLUMNS", MpsSection::Columns},
         {"RHS", MpsSection::Rhs},

@@ -90,10 +90,15 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
 }
 
 template <typename Map>
+void MapBytesInPlace(ShortText& text, Map map) {
+    for (char& c : text)
+        c = static_cast<char>(map(static_cast<unsigned char>(c)));
+}
+
+template <typename Map>
 ShortText MapBytes(std::string_view text, Map map) {
     ShortText out(text);
-    for (char& c : out)
-        c = static_cast<char>(map(static_cast<unsigned char>(c)));
+    MapBytesInPlace(out, map);
     return out;
 }
 
@@ -112,7 +117,10 @@ constexpr std::array<std::array<unsigned char, 2>, 3> AccentedPairs = {
 // that a whole text converts a vector at a time.
 constexpr unsigned char UpperAccented(unsigned char c) {
     static_assert(AccentedPairs.size() == 3);
-    unsigned char mapped = UpperAscii(c);
+    // UpperAscii as arithmetic (one unsigned comparison), which the compiler
+    // makes no branch of wherever the loop around it stands.
+    unsigned char mapped =
+        c - 32 * static_cast<unsigned char>(static_cast<unsigned>(c - 'a') < 26u);
     mapped = c == AccentedPairs[0][0] ? AccentedPairs[0][1] : mapped;
     mapped = c == AccentedPairs[1][0] ? AccentedPairs[1][1] : mapped;
     mapped = c == AccentedPairs[2][0] ? AccentedPairs[2][1] : mapped;
@@ -210,8 +218,14 @@ ShortText LowerCaseText(std::string_view text) {
     return MapBytes(text, LowerAscii);
 }
 
+void MakeUpperCaseAccented(ShortText& text) {
+    MapBytesInPlace(text, UpperAccented);
+}
+
 ShortText UpperCaseAccented(std::string_view text) {
-    return MapBytes(text, UpperAccented);
+    ShortText out(text);
+    MakeUpperCaseAccented(out);
+    return out;
 }
 
 ShortText LowerCaseAccented(std::string_view text) {

@@ -34,6 +34,8 @@ bool IsNonAsciiUtf8(std::string_view bytes);
 ShortText UpperCaseText(std::string_view text);
 ShortText LowerCaseText(std::string_view text);
 ShortText UpperCaseAccented(std::string_view text);
+// The same in place, in the room the text has.
+void MakeUpperCaseAccented(ShortText& text);
 ShortText LowerCaseAccented(std::string_view text);
 
 ShortText PadLeft(std::string_view text, int width);

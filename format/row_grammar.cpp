@@ -58,13 +58,15 @@ Breach CheckLineLength(std::string_view line) {
 bool NormaliseLine(std::string_view line, ShortText& text) {
     std::array<char, MaxLineLength> kept;  // longer lines were refused before
     const std::size_t length = std::min(line.size(), kept.size());
-    const auto keptEnd =
-        std::remove_copy_if(line.begin(), line.begin() + length, kept.begin(), IsDropped);
-    text = UpperCaseAccented({kept.data(), static_cast<std::size_t>(keptEnd - kept.begin())});
-    const std::size_t comment =
-        std::find_if(text.begin(), text.end(), IsCommentMark) - text.begin();
-    if (comment == 0) return false;
-    if (comment != text.size()) text.resize(comment);
+    const auto keptEnd = std::remove_copy_if(line.begin(), line.begin() + length, kept.begin(),
+                                             [](char c) { return IsDropped(c); });
+    // Capitals neither make nor hide a comment mark: the comment goes first,
+    // and the rest is put in capitals in the room the text keeps.
+    const auto comment =
+        std::find_if(kept.begin(), keptEnd, [](char c) { return IsCommentMark(c); });
+    if (comment == kept.begin()) return false;
+    text.assign(kept.begin(), comment);
+    MakeUpperCaseAccented(text);
     return true;
 }
 
@@ -79,7 +81,8 @@ LineOutcome RowJoiner::Take(std::string_view line, Breach& breach) {
     if (text.empty()) return LineOutcome::NeedMore;
 
     // The first continuation mark of either kind.
-    const auto mark = std::find_if(text.begin(), text.end(), IsContinuationMark);
+    const auto mark =
+        std::find_if(text.begin(), text.end(), [](char c) { return IsContinuationMark(c); });
     const bool hasMark = mark != text.end();
     if (hasMark) {
         continued_ = true;

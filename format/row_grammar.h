@@ -37,7 +37,8 @@ Breach StopBreach(std::string_view message);
 Breach CheckLineLength(std::string_view line);
 
 // The line as the rules see it: no characters of code 32 or less, capitals,
-// the comment cut off. False for a comment line.
+// the comment cut off. False for a comment line or an empty one (then `text`
+// says nothing).
 bool NormaliseLine(std::string_view line, ShortText& text);
 
 enum class LineOutcome {

@@ -172,15 +172,18 @@ MpsLineResult TakeColumnsLine(ExactMpsStore& store, CommonMpsModel& model,
     if (fields.count == 3 && IsKeyword(fields.field[1], "'MARKER'")) {
         return TakeMarkerLine(model, fields);
     }
-    if (fields.count < 3) return MpsLineResult::SyntaxError;
+    // Without its name the line goes on with the column before, as the fixed
+    // layout's blank name field means; the first line must name its column.
+    const bool named = fields.count % 2 == 1;
+    if (!named && state.lastColumn < 0) return MpsLineResult::SyntaxError;
     // The column is met before its rows: a new column past the capacity is told
     // as such even when a row is unknown too.
-    int column = FindColumn(store, state, fields.field[0]);
+    int column = named ? FindColumn(store, state, fields.field[0]) : state.lastColumn;
     if (column < 0 && ColumnsInUse(store, model) == MpsMaxColumns) {
         return MpsLineResult::TooManyColumns;
     }
     Entries entries;
-    if (const MpsLineResult read = ReadEntries(store, model, state, fields, 1, entries);
+    if (const MpsLineResult read = ReadEntries(store, model, state, fields, named ? 1 : 0, entries);
         !Accepted(read)) {
         return read;
     }
@@ -188,6 +191,7 @@ MpsLineResult TakeColumnsLine(ExactMpsStore& store, CommonMpsModel& model,
         column = state.columnHint = store.columnCount++;
         store.columnNames[column].assign(fields.field[0]);
     }
+    state.lastColumn = column;
     for (int p = 0; p < entries.count; ++p) {
         const FoundRow& row = entries.rows[p];
         if (row.kind == MpsRow::Constraint) {
@@ -428,6 +432,38 @@ MpsLineResult TakeKeywordLine(ExactMpsStore& store, CommonMpsModel& model,
     return MpsLineResult::Accepted;
 }
 
+// A field that begins with "$" where the third or fifth field of the fixed
+// layout may stand starts a comment, to the end of the line. Which of the
+// split fields those are depends on the section and on a blank name field
+// before them; a "$" in the first name field is part of the name.
+bool CutDollarComment(MpsSection section, MpsFields& fields) {
+    int first = 0, last = -1;
+    switch (section) {
+        case MpsSection::Rows:
+            first = last = 2;
+            break;
+        case MpsSection::Columns:
+        case MpsSection::Rhs:
+        case MpsSection::Ranges:
+            first = 1;
+            last = 3;
+            break;
+        case MpsSection::Bounds:
+            first = 2;
+            last = 4;
+            break;
+        default:
+            break;
+    }
+    for (int i = first; i <= last && i < fields.count; ++i) {
+        if (fields.field[i].front() == '$') {
+            fields.count = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 BoundRows RowsForBounds(const ColumnBounds& bounds) {
@@ -445,15 +481,16 @@ MpsLineResult TakeCommonMpsLine(ExactMpsStore& store, CommonMpsModel& model,
     if (!line.empty() && line[0] == '*') return MpsLineResult::Accepted;
     if (LastNonBlank(line) == 0) return MpsLineResult::Accepted;
     MpsFields fields;
-    if (!SplitFields(line, MaxFields, fields, Separators::BlanksTabs)) {
-        return fields.passedEnd ? MpsLineResult::SplitterFailure : MpsLineResult::SplitFailed;
-    }
-    if (fields.count == 0) return MpsLineResult::Accepted;
+    const bool split = SplitFields(line, MaxFields, fields, Separators::BlanksTabs);
+    if (fields.passedEnd) return MpsLineResult::SplitterFailure;
+    if (fields.count == 0) return split ? MpsLineResult::Accepted : MpsLineResult::SplitFailed;
 
     bool taken = false;
     const MpsLineResult keyword = TakeKeywordLine(store, model, state, line, fields, taken);
-    if (taken) return keyword;
+    if (taken) return split ? keyword : MpsLineResult::SplitFailed;
 
+    // Only the words of a "$" comment may run past the fields a line may have.
+    if (!CutDollarComment(state.section, fields) && !split) return MpsLineResult::SplitFailed;
     switch (state.section) {
         case MpsSection::ObjectiveSense:
             if (fields.count != 1) return MpsLineResult::SyntaxError;

@@ -71,10 +71,14 @@ struct CommonMpsReadState {
     bool senseAwaited = false;  // OBJSENSE stood alone: its word is on the next line
     int rowHint = 0;            // where the next constraint row is looked up first
     int columnHint = 0;         // the same for columns
+    int lastColumn = -1;        // the column of the last COLUMNS line of entries
 };
 
 // Takes one line of the text into the store and the model. Names keep their
-// case, and the fields are split at blanks and tabs only.
+// case, and the fields are split at blanks and tabs only. A field that begins
+// with "$" where the third or fifth field of the fixed layout stands starts a
+// comment; a COLUMNS line without the column's name (an even count of fields)
+// goes on with the column of the line before.
 MpsLineResult TakeCommonMpsLine(ExactMpsStore& store, CommonMpsModel& model,
                                 CommonMpsReadState& state, std::string_view line);
 

@@ -5,9 +5,11 @@
 // itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -251,31 +253,30 @@ Outcome Expected(const Writer& writer, bool minimize, const Outcome& onMin, cons
     return negated;
 }
 
-// `rowform /m` on the file, in this process: the equation text, and whether
-// the title says to minimize. Fails when the conversion warns of anything the
-// solver would refuse.
-bool ConvertWithM(const std::string& mpsPath, const std::string& equPath, bool& minimize) {
+// `rowform /m` on the file, in this process: how the reading ended, and when
+// it read the whole text, the equation text and whether the title says to
+// minimize. Fails when the conversion warns of anything the solver would refuse.
+MpsLineResult ConvertWithM(const std::string& mpsPath, const std::string& equPath, bool& minimize) {
     auto store = std::make_unique<ExactMpsStore>();
     auto model = std::make_unique<CommonMpsModel>();
     TextReader input;
     EXPECT_EQ(input.Open(mpsPath), 0);
     const MpsReadOutcome outcome = ReadCommonMpsText(input, *store, *model);
     input.Close();
-    EXPECT_EQ(outcome.result, MpsLineResult::EndOfData) << outcome.line;
-    if (outcome.result != MpsLineResult::EndOfData) return false;
+    if (outcome.result != MpsLineResult::EndOfData) return outcome.result;
     ConvertCommonMps(*store, *model, false);
     const std::vector<std::string> troubles = SolverTroubles(*store, false);
     EXPECT_TRUE(troubles.empty()) << troubles.front();
     minimize = store->problemName.ends_with("MINIMIZE");
     WriteEquationFile(*store, false, equPath);
-    return troubles.empty();
+    return outcome.result;
 }
 
-bool Agree(const Outcome& ours, const Outcome& peer) {
+bool Agree(const Outcome& ours, const Outcome& peer, Real tolerance = 1E-6) {
     if (ours.status != peer.status) return false;
     if (ours.status != Status::Optimal) return true;
     const Real scale = std::max({1.0, std::fabs(ours.objective), std::fabs(peer.objective)});
-    return std::fabs(ours.objective - peer.objective) <= 1E-6 * scale;
+    return std::fabs(ours.objective - peer.objective) <= tolerance * scale;
 }
 
 TEST(CommonMpsRoundTrip, WhatTheToolsWriteSolvesToGlpsolsOptimum) {
@@ -304,7 +305,9 @@ TEST(CommonMpsRoundTrip, WhatTheToolsWriteSolvesToGlpsolsOptimum) {
                 writer.arguments(modelPath, writtenPath, model.minimize);
             ASSERT_EQ(RunPeer(command[0], {command.begin() + 1, command.end()}), 0);
             bool minimize = true;
-            if (!ConvertWithM(writtenPath, equPath, minimize)) continue;
+            const MpsLineResult read = ConvertWithM(writtenPath, equPath, minimize);
+            EXPECT_EQ(read, MpsLineResult::EndOfData);
+            if (read != MpsLineResult::EndOfData) continue;
             const Outcome peer = Expected(writer, model.minimize, onMin, onMax);
             const Outcome ours = SolverOnEquationText(equPath, minimize);
             ++compared;
@@ -322,6 +325,95 @@ TEST(CommonMpsRoundTrip, WhatTheToolsWriteSolvesToGlpsolsOptimum) {
     std::cout << "round trips: " << agreed << " of " << compared << " agree (" << byStatus[0]
               << " optimal, " << byStatus[1] << " not feasible, " << byStatus[2] << " unbounded); "
               << skipped << " models without a glpsol verdict\n";
+}
+
+// Where glpk-utils keeps its sample models; documentation may be left off a
+// minimal installation.
+const std::filesystem::path SampleFolder = "/usr/share/doc/glpk-utils/examples";
+
+// /m's equation text of the file solves, minimized and maximized, to glpsol's
+// verdict on the file itself, to 1E-9; the integer restrictions that /m
+// leaves out are left out of glpsol's solve too.
+void ExpectGlpsolsOptimum(const std::filesystem::path& mpsPath, MpsLayout layout,
+                          const ScratchFolder& scratch) {
+    SCOPED_TRACE(mpsPath.string());
+    const std::string stem = scratch.File("sample");
+    bool minimize = true;
+    const MpsLineResult read = ConvertWithM(mpsPath, stem + ".equ", minimize);
+    ASSERT_EQ(read, MpsLineResult::EndOfData);
+    for (const bool min : {true, false}) {
+        const Outcome peer = GlpsolOnMps(mpsPath, min, stem, {"--nomip"}, layout);
+        const Outcome ours = SolverOnEquationText(stem + ".equ", min);
+        EXPECT_NE(peer.status, Status::Unknown);
+        EXPECT_TRUE(Agree(ours, peer, 1E-9))
+            << (min ? "minimized: " : "maximized: ") << "ours " << static_cast<int>(ours.status)
+            << " " << ours.objective << ", glpsol " << static_cast<int>(peer.status) << " "
+            << peer.objective;
+    }
+}
+
+std::vector<std::filesystem::path> MpsFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".mps") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Files in the fixed layout of published models: "$" comments, a column's name
+// left blank on the lines that go on with it.
+TEST(CommonMpsRoundTrip, FixedLayoutFixturesSolveToGlpsolsOptimum) {
+    const ScratchFolder scratch("pv_common_fixtures");
+    const std::vector<std::filesystem::path> files =
+        MpsFilesIn(std::filesystem::path(PV_TEST_DATA) / "common_mps");
+    ASSERT_FALSE(files.empty());
+    for (const std::filesystem::path& file : files)
+        ExpectGlpsolsOptimum(file, MpsLayout::Fixed, scratch);
+}
+
+TEST(CommonMpsRoundTrip, PublishedSamplesSolveToGlpsolsOptimum) {
+    if (!std::filesystem::is_directory(SampleFolder)) GTEST_SKIP() << "no " << SampleFolder;
+    const ScratchFolder scratch("pv_common_samples");
+    for (const std::filesystem::path& file : MpsFilesIn(SampleFolder))
+        ExpectGlpsolsOptimum(file, MpsLayout::Fixed, scratch);
+}
+
+// The linear programs among the sample models, written by glpsol in both
+// layouts: those within the capacity solve to glpsol's optimum on the file,
+// the others are refused with the capacity's message, no equation text.
+TEST(CommonMpsRoundTrip, SampleModelsWrittenByGlpsolSolveOrPassTheCapacity) {
+    if (!std::filesystem::is_directory(SampleFolder)) GTEST_SKIP() << "no " << SampleFolder;
+    const ScratchFolder scratch("pv_common_models");
+    const char* const within[] = {"assign",  "cf12a",   "cf12b",  "cflsq", "cpp",
+                                  "diet",    "maxflow", "plan",   "qfit",  "spp",
+                                  "stigler", "transp",  "xyacfs", "yacfs"};
+    const char* const beyond[] = {"dist", "egypt", "food", "powplant", "prod", "train"};
+    const auto write = [&scratch](const std::string& model, MpsLayout layout) {
+        const std::string path =
+            scratch.File(model + (layout == MpsLayout::Free ? "_free.mps" : ".mps"));
+        const std::string source = (SampleFolder / (model + ".mod")).string();
+        EXPECT_EQ(RunGlpsol({"--check", "--model", source,
+                             layout == MpsLayout::Free ? "--wfreemps" : "--wmps", path}),
+                  0)
+            << model;
+        return path;
+    };
+    for (const MpsLayout layout : {MpsLayout::Fixed, MpsLayout::Free}) {
+        for (const char* model : within) {
+            if (!std::filesystem::exists(SampleFolder / (std::string(model) + ".mod"))) continue;
+            ExpectGlpsolsOptimum(write(model, layout), layout, scratch);
+        }
+        for (const char* model : beyond) {
+            if (!std::filesystem::exists(SampleFolder / (std::string(model) + ".mod"))) continue;
+            const std::string equPath = scratch.File(std::string(model) + ".equ");
+            bool minimize = true;
+            EXPECT_EQ(ConvertWithM(write(model, layout), equPath, minimize),
+                      MpsLineResult::TooManyConstraints)
+                << model;
+            EXPECT_FALSE(std::filesystem::exists(equPath)) << model;
+        }
+    }
 }
 
 }  // namespace

@@ -27,13 +27,20 @@ struct Outcome {
     Real objective = 0;
 };
 
-// glpsol on a free MPS text, minimizing or maximizing, with `extra` arguments.
+enum class MpsLayout { Free, Fixed };
+
+// glpsol on an MPS text, minimizing or maximizing, with `extra` arguments.
 inline Outcome GlpsolOnMps(const std::string& mpsPath, bool minimize, const std::string& stem,
-                           const std::vector<std::string>& extra) {
+                           const std::vector<std::string>& extra,
+                           MpsLayout layout = MpsLayout::Free) {
     const std::string solution = stem + ".sol";
     Outcome outcome;
-    std::vector<std::string> arguments = {"--freemps",  mpsPath, minimize ? "--min" : "--max",
-                                          "--nopresol", "-w",    solution};
+    std::vector<std::string> arguments = {layout == MpsLayout::Free ? "--freemps" : "--mps",
+                                          mpsPath,
+                                          minimize ? "--min" : "--max",
+                                          "--nopresol",
+                                          "-w",
+                                          solution};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     if (RunGlpsol(arguments) != 0) return outcome;
     const GlpsolVerdict verdict = ReadGlpsolSolution(solution);

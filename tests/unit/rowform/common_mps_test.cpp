@@ -66,6 +66,27 @@ TEST(CommonMps, EachConstructGivesItsEquationText) {
          "> THE OBJECTIVE COST IS TO BE MINIMIZED: ANSWER N WHEN PIVOTEER ASKS MAXIMIZE\n"
          "!!FIXED - MINIMIZE\nLIM1: X1 < 4.0\nLIM2: X1 > 1.0\nX1.UP: X1 < 3.0\nEND\n"
          "COST: 1.0X1\nEND\n"},
+        {"fixed layout as published models have it: \"$\" comments, and a column's name "
+         "left blank on the lines that go on with it, after a MARKER line too",
+         "NAME          BLEND\nROWS\n N  COST      $ Cost of the blend, per ton of the mix "
+         "as charged\n G  LOW       $low\n L  HIGH\n E  MIX\nCOLUMNS\n"
+         "    A         COST             2.0   LOW              1.0\n"
+         "              HIGH             1.0   $ HIGH           9.0\n"
+         "    M1        'MARKER'                 'INTORG'\n"
+         "              MIX              1.0   $ still A\n"
+         "    B         COST             3.0   $LOW             9.0\n"
+         "              LOW              2.0   MIX              1.0\n"
+         "    M2        'MARKER'                 'INTEND'\n"
+         "RHS\n              LOW              4.0   $ MIX            9.0\n"
+         "    RHS       MIX              3.0\nRANGES\n    RNG       HIGH             1.0   "
+         "$ HIGH 5\nBOUNDS\n UP BND       B                2.0   $ at most\n"
+         " PL           A $ any\nENDATA\n",
+         "> THE OBJECTIVE COST IS TO BE MINIMIZED: ANSWER N WHEN PIVOTEER ASKS MAXIMIZE\n"
+         "> WARNING: INTEGER VARIABLES ARE READ AS CONTINUOUS ONES\n"
+         "!!BLEND - MINIMIZE\n"
+         "! Integer variables of the MPS text are read as continuous ones.\n"
+         "LOW: A +2.0B > 4.0\nHIGH: A < 0\nMIX: A +B = 3.0\nHIGH.R: A > -1.0\n"
+         "B.UP: B < 2.0\nEND\nCOST: 2.0A +3.0B\nEND\n"},
         {"OBJSENSE with its word on the next line, no NAME, a keyword not at the start",
          "OBJSENSE\n    MAX\nROWS\n N z\n L c\nCOLUMNS\n x z 1 c 1\nRHS\n rhs c 4\n  ENDATA\n"
          " x c 9\n",
@@ -209,6 +230,16 @@ TEST(CommonMps, EachRefusalGivesItsMessageAndTheLine) {
          "ROWS\n N z1\n N z2\n N z3\n N z4\n N z5\n N z6\n N z7\n N z8\n N z9\n N z10\n N z11\n"
          " N z12\n",
          "OUT OF MEMORY: OVER 11 OBJECTIVE ROWS\n N z12\n"},
+        {"a first COLUMNS line without its column's name", "ROWS\n N z\n L c\nCOLUMNS\n c 1\n",
+         "SYNTAX ERROR OR UNACCEPTABLE IDENTIFIER ON ROW\n c 1\n"},
+        {"a \"$\" comment where the row of a COLUMNS line stands", columns + " x $c 1\n",
+         "SYNTAX ERROR OR UNACCEPTABLE IDENTIFIER ON ROW\n x $c 1\n"},
+        {"a \"$\" comment where the column of a bound stands", columns + "BOUNDS\n UP b $x 1\n",
+         "SYNTAX ERROR OR UNACCEPTABLE IDENTIFIER ON ROW\n UP b $x 1\n"},
+        {"a \"$\" past the fields that may start a comment", columns + " x c 1 z 1 $ note\n",
+         "SYNTAX ERROR OR UNACCEPTABLE IDENTIFIER ON ROW\n x c 1 z 1 $ note\n"},
+        {"eleven fields and no comment", "ROWS\n N z\n L c d e f g h i j k l\n",
+         "ERROR ON ROW\n L c d e f g h i j k l\n"},
         {"a line of 248 characters", std::string(248, 'x') + "\n",
          "ERROR ON ROW\n" + std::string(248, 'x') + "\n"},
     };

@@ -146,7 +146,7 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
         const ParsedNumber rhs = ParseNumber(rhsText);
         if (!rhs.valid) return RowBreach(IllegalValueMessage(rhsText));
         parts.rhs = rhs.value;
-        parts.rhsExact = ReadTypedDecimal(rhsText);
+        ReadTypedDecimal(rhsText, parts.rhsExact);
         end = relation;
     }
 
@@ -179,7 +179,7 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
         }
         ++count;
         terms.coefficients[count] = coefficient.value;
-        if (!terms.exact.empty()) terms.exact[count] = ReadTypedDecimal(coefficientText);
+        if (!terms.exact.empty()) ReadTypedDecimal(coefficientText, terms.exact[count]);
         terms.names[count].assign(variable);
         if (separator == end) return {};
         start = separator;

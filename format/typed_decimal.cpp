@@ -5,8 +5,10 @@
 
 namespace pv {
 
-TypedDecimal ReadTypedDecimal(std::string_view text) {
-    TypedDecimal number;
+void ReadTypedDecimal(std::string_view text, TypedDecimal& number) {
+    number.negative = false;
+    number.decimals = 0;
+    number.digits.clear();  // keeps its room
     std::size_t start = 0;
     if (!text.empty() && IsSign(text[0])) {
         number.negative = text[0] == '-';
@@ -33,6 +35,11 @@ TypedDecimal ReadTypedDecimal(std::string_view text) {
         number.negative = false;
         number.decimals = 0;
     }
+}
+
+TypedDecimal ReadTypedDecimal(std::string_view text) {
+    TypedDecimal number;
+    ReadTypedDecimal(text, number);
     return number;
 }
 

@@ -17,5 +17,7 @@ struct TypedDecimal {
 
 // The exact number of a text that ParseNumber accepts.
 TypedDecimal ReadTypedDecimal(std::string_view text);
+// The same into `number`, in the room its digits already have.
+void ReadTypedDecimal(std::string_view text, TypedDecimal& number);
 
 }  // namespace pv

@@ -106,6 +106,38 @@ TEST(RowGrammar, SplitsNameTermsRelationAndRightHandSide) {
     EXPECT_EQ(split.coefficients[1], -1);
 }
 
+TEST(RowGrammar, KeepsEachNumberAsTypedInSlotsUsedBefore) {
+    std::array<Real, MaxVariables + 1> coefficients{};
+    std::array<ShortText, MaxVariables + 1> names{};
+    std::array<TypedDecimal, MaxVariables + 1> exact{};
+    RowParts parts;
+    const auto split = [&](std::string_view row) {
+        EXPECT_FALSE(SplitRow(RowKind::Constraint, row, parts, {coefficients, names, exact}));
+    };
+    struct Typed {
+        bool negative;
+        std::string digits;
+        int decimals;
+    };
+    const auto expect = [&](const std::vector<Typed>& terms, const Typed& rhs) {
+        ASSERT_EQ(parts.termCount, static_cast<int>(terms.size()));
+        for (int i = 1; i <= parts.termCount; ++i) {
+            EXPECT_EQ(exact[i].negative, terms[i - 1].negative) << i;
+            EXPECT_EQ(exact[i].digits, terms[i - 1].digits) << i;
+            EXPECT_EQ(exact[i].decimals, terms[i - 1].decimals) << i;
+        }
+        EXPECT_EQ(parts.rhsExact.negative, rhs.negative);
+        EXPECT_EQ(parts.rhsExact.digits, rhs.digits);
+        EXPECT_EQ(parts.rhsExact.decimals, rhs.decimals);
+    };
+    split("C1:-12345678901234567890.125X1+0.500X2-X3+007.0X4<-0.0025");
+    expect({{true, "12345678901234567890125", 3}, {false, "5", 1}, {true, "1", 0}, {false, "7", 0}},
+           {true, "25", 4});
+    // The same slots again: nothing of the longer numbers before stays.
+    split("C2:0.000X1-2X2+30X3-0.0X4>100.10");
+    expect({{false, "", 0}, {true, "2", 0}, {false, "30", 0}, {false, "", 0}}, {false, "1001", 1});
+}
+
 TEST(RowGrammar, RowRulesAreRowBreachesWithTheirMessages) {
     struct Case {
         RowKind kind;

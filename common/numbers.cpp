@@ -1,12 +1,9 @@
 // Writing the fixed and scientific texts.
 #include "common/numbers.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <system_error>
 
 namespace pv {
 namespace {
@@ -38,17 +35,6 @@ std::string Printed(const char* format, int precision, Real x) {
     return out;
 }
 
-// The digits "%.*f" prints for a magnitude, made without printf's cost: both
-// round the exact binary value to nearest, ties to even.
-std::string FixedDigits(Real magnitude, int decimals) {
-    std::array<char, 128> buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                            std::chars_format::fixed, decimals);
-    if (error != std::errc())
-        return Printed("%.*f", decimals, magnitude);  // longer than the buffer
-    return std::string(buffer.data(), end);
-}
-
 // A zero of either sign gets no minus; everything else keeps its sign even when
 // its digits round to zero.
 ShortText Signed(Real value, const std::string& digits, int width) {
@@ -61,7 +47,7 @@ ShortText FormatFixed(Real value, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     Real magnitude = std::fabs(value);
     if (IsDecimalTie(magnitude, decimals)) magnitude = std::nextafter(magnitude, INFINITY);
-    return Signed(value, FixedDigits(magnitude, decimals), width);
+    return Signed(value, Printed("%.*f", decimals, magnitude), width);
 }
 
 ShortText FormatScientific(Real value, int width) {

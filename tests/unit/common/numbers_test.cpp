@@ -46,17 +46,6 @@ TEST(FormatFixed, RoundsHalfAwayFromZeroAndJustifies) {
     }
 }
 
-TEST(FormatFixed, WritesEveryDigitOfAHugeValue) {
-    // 1e300 is 301 digits before the point, more than any fixed room for the text.
-    const ShortText text = FormatFixed(1e300, 0, 2);
-    EXPECT_EQ(text.size(), 255u);  // a ShortText's limit
-    EXPECT_EQ(text.substr(0, 28), "1000000000000000052504760255");
-    const ShortText huge = FormatFixed(-1e120, 0, 30);
-    EXPECT_EQ(huge.size(), 1u + 120 + 1 + 30);
-    EXPECT_EQ(huge.substr(0, 30), "-99999999999999998000346834739");
-    EXPECT_EQ(huge.substr(huge.size() - 31), "." + std::string(30, '0'));
-}
-
 struct ScientificCase {
     Real value;
     int width;

@@ -517,7 +517,10 @@ struct Certificate {
                 accurate = Negated(accurate);
                 shown = -shown;
             }
-            if (!PrintsAs(shown, accurate, ValueDecimals)) return false;
+            if (!PrintsAs(shown, accurate, ValueDecimals) || !OptimumClose(shown, accurate.lo) ||
+                !OptimumClose(shown, accurate.hi)) {
+                return false;
+            }
         }
         if (s.LevelCount != 2) return true;
         const auto priceAgrees = [this](int column, bool turned) {
@@ -737,6 +740,10 @@ RangeCheck CertifyRanges(const ProblemStore& store, const ExactProblem& exact, R
     if (!check.Prepare(exact)) return RangeCheck::Undecided;
     check.TakeExactFigures(accurate);
     return check.RangesAgree();
+}
+
+bool OptimumClose(Real shown, Real accurate) {
+    return std::fabs(shown - accurate) <= OptimumTolerance * std::max(1.0, std::fabs(accurate));
 }
 
 }  // namespace pv

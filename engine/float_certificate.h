@@ -14,6 +14,13 @@ namespace pv {
 class ExactView;
 struct ProblemStore;
 
+// An objective level is the figure other programs and scripts compare (the
+// batch run gives it at full precision): it must be right far beyond the
+// three decimals printed, or an ill-conditioned basis passes with its sixth
+// digit wrong.
+inline constexpr Real OptimumTolerance = 1E-10;
+bool OptimumClose(Real shown, Real accurate);
+
 // Ordered: a verdict of a whole is the worst of its parts'.
 enum class RangeCheck { Agrees, Undecided, Differs };
 

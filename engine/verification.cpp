@@ -170,8 +170,9 @@ bool ReportedNumbersAgree(const ExactView& t, const ExactTableau& setUp, const P
     }
     for (int l = 1; l <= s.LevelCount; ++l) {
         const Real sign = (!s.Minimize && l >= 2) ? -1 : 1;
-        if (!SameText(sign * s.ObjectiveValues[l], sign * NearestReal(t.LevelValue(l, 0)),
-                      ValueDecimals)) {
+        const Real accurate = NearestReal(t.LevelValue(l, 0));
+        if (!SameText(sign * s.ObjectiveValues[l], sign * accurate, ValueDecimals) ||
+            !OptimumClose(s.ObjectiveValues[l], accurate)) {
             return false;
         }
     }

@@ -170,7 +170,8 @@ struct StopAfter : RecordingObserver {
 
 // The verifier on endings handed to it as they are and with a figure or a
 // claim made wrong: it must accept the right ones, including a figure off by
-// less than its printed precision, and refuse every wrong one.
+// less than its printed precision (the optimum only in its last bits), and
+// refuse every wrong one.
 TEST(Verification, WrongEndingsAreRefusedAndRightOnesAccepted) {
     // The help's example (maximum 14 at X1 = 4, X2 = 2, X3 = 5).
     const LpSpec example = HelpTextExample();
@@ -198,8 +199,10 @@ TEST(Verification, WrongEndingsAreRefusedAndRightOnesAccepted) {
         {"the optimum as solved", &example, 0, nothing, true},
         {"the optimum off in the last printed digit", &example, 0,
          [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 0.001; }, false},
-        {"the optimum off below the printed precision", &example, 0,
-         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 1E-7; }, true},
+        {"the optimum off below the printed precision, above 1E-10", &example, 0,
+         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 1E-7; }, false},
+        {"the optimum off in its last bits", &example, 0,
+         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] *= 1 + 1E-13; }, true},
         {"a basic value tampered", &example, 0,
          [&](ProblemStore& s, SolveState&) { s.Rhs[basicRow(s, 1)] += 0.01; }, false},
         {"a shadow price tampered", &example, 0,

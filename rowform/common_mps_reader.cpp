@@ -435,10 +435,13 @@ MpsLineResult TakeKeywordLine(ExactMpsStore& store, CommonMpsModel& model,
 // A field that begins with "$" where the third or fifth field of the fixed
 // layout may stand starts a comment, to the end of the line. Which of the
 // split fields those are depends on the section and on a blank name field
-// before them; a "$" in the first name field is part of the name.
-bool CutDollarComment(MpsSection section, MpsFields& fields) {
+// before them; a "$" in the first name field is part of the name, and so is
+// one that begins the name of a row (a column in BOUNDS) read before, as
+// some tools write such names: the entry is kept, not taken for a comment.
+bool CutDollarComment(const ExactMpsStore& store, const CommonMpsModel& model,
+                      CommonMpsReadState& state, MpsFields& fields) {
     int first = 0, last = -1;
-    switch (section) {
+    switch (state.section) {
         case MpsSection::Rows:
             first = last = 2;
             break;
@@ -455,8 +458,18 @@ bool CutDollarComment(MpsSection section, MpsFields& fields) {
         default:
             break;
     }
+    const auto isName = [&](std::string_view field) {
+        switch (state.section) {
+            case MpsSection::Rows:
+                return false;
+            case MpsSection::Bounds:
+                return FindColumn(store, state, field) >= 0;
+            default:
+                return FindRow(store, model, state, field).kind != MpsRow::Unknown;
+        }
+    };
     for (int i = first; i <= last && i < fields.count; ++i) {
-        if (fields.field[i].front() == '$') {
+        if (fields.field[i].front() == '$' && !isName(fields.field[i])) {
             fields.count = i;
             return true;
         }
@@ -490,7 +503,9 @@ MpsLineResult TakeCommonMpsLine(ExactMpsStore& store, CommonMpsModel& model,
     if (taken) return split ? keyword : MpsLineResult::SplitFailed;
 
     // Only the words of a "$" comment may run past the fields a line may have.
-    if (!CutDollarComment(state.section, fields) && !split) return MpsLineResult::SplitFailed;
+    if (!CutDollarComment(store, model, state, fields) && !split) {
+        return MpsLineResult::SplitFailed;
+    }
     switch (state.section) {
         case MpsSection::ObjectiveSense:
             if (fields.count != 1) return MpsLineResult::SyntaxError;

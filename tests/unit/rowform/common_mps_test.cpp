@@ -87,6 +87,16 @@ TEST(CommonMps, EachConstructGivesItsEquationText) {
          "! Integer variables of the MPS text are read as continuous ones.\n"
          "LOW: A +2.0B > 4.0\nHIGH: A < 0\nMIX: A +B = 3.0\nHIGH.R: A > -1.0\n"
          "B.UP: B < 2.0\nEND\nCOST: 2.0A +3.0B\nEND\n"},
+        {"names beginning with \"$\", as glpsol writes them from an LP file: a row or a "
+         "column read before is an entry, not a comment",
+         "ROWS\n N z\n G c1\n L $c2\nCOLUMNS\n x z 1 c1 1\n x $c2 1 $ note\n y z 2 $c2 -1\n"
+         " y c1 1\n $d z 1 c1 1\nRHS\n r c1 2 $c2 1\nBOUNDS\n UP b $d 3 $ cap\nENDATA\n",
+         Minimized +
+             "> WARNING: NAME $c2 (AND 1 MORE) REPLACED, THE NEW NAMES ARE LISTED AT THE TOP OF "
+             "THE EQUATION TEXT\n"
+             "!!MINIMIZE\n! Names the equation format does not take, and the names used for "
+             "them:\n!   R.2        = $c2\n!   C.3        = $d\n"
+             "C1: X +Y +C.3 > 2\nR.2: X -Y < 1\nC.3.UP: C.3 < 3\nEND\nZ: 1X +2Y +1C.3\nEND\n"},
         {"OBJSENSE with its word on the next line, no NAME, a keyword not at the start",
          "OBJSENSE\n    MAX\nROWS\n N z\n L c\nCOLUMNS\n x z 1 c 1\nRHS\n rhs c 4\n  ENDATA\n"
          " x c 9\n",

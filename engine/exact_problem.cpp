@@ -3,6 +3,7 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -11,15 +12,6 @@
 #include "engine/problem_store.h"
 
 namespace pv {
-
-namespace {
-
-void Put(std::vector<ExactEntry>& entries, int column, const ExactNumber& value) {
-    if (value.IsZero()) return;
-    entries.push_back({static_cast<int16_t>(column), value});
-}
-
-}  // namespace
 
 ExactProblem::ExactProblem()
     : rows_(MaxConstraints + 1), rhs_(MaxConstraints + 1), objectives_(MaxObjectives + 1) {}
@@ -35,17 +27,33 @@ void ExactProblem::Clear() {
 }
 
 ExactNumber ExactProblem::Held(const TypedDecimal& value) {
+    if (value.digits.size() > ExactNumber::ShortDigits) return HeldLong(value);
     ExactNumber number;
     number.negative = value.negative;
-    number.decimals = value.decimals;
-    if (value.digits.size() <= ExactNumber::ShortDigits) {
-        for (const char digit : value.digits)
-            number.digits = number.digits * 10 + static_cast<uint64_t>(digit - '0');
-    } else {
-        number.longNumber = static_cast<int32_t>(longDigits_.size());
-        longDigits_.push_back(value.digits);
-    }
+    number.decimals = static_cast<int16_t>(value.decimals);
+    for (const char digit : value.digits)
+        number.digits = number.digits * 10 + static_cast<uint64_t>(digit - '0');
+    number.whole = number.decimals == 0 && number.digits < (uint64_t{1} << 53);
     return number;
+}
+
+ExactNumber ExactProblem::HeldLong(const TypedDecimal& value) {
+    ExactNumber number;
+    number.negative = value.negative;
+    number.decimals = static_cast<int16_t>(value.decimals);
+    number.longNumber = static_cast<int32_t>(longDigits_.size());
+    longDigits_.push_back(value.digits);
+    return number;
+}
+
+void ExactProblem::Put(std::vector<ExactEntry>& entries, int column, const TypedDecimal& value) {
+    const ExactNumber number = Held(value);
+    if (number.IsZero()) return;
+    // A row grows number by number; room for a row like the last one saves
+    // growing it step by step.
+    if (entries.capacity() == 0) entries.reserve(rowRoom_);
+    entries.push_back({static_cast<int16_t>(column), number});
+    rowRoom_ = std::max(rowRoom_, entries.size());
 }
 
 mpz_class ExactProblem::Digits(const ExactNumber& number) const {
@@ -58,7 +66,7 @@ mpz_class ExactProblem::Digits(const ExactNumber& number) const {
 }
 
 void ExactProblem::SetCoefficient(int row, int column, const TypedDecimal& value) {
-    Put(rows_[row], column, Held(value));
+    Put(rows_[row], column, value);
 }
 
 void ExactProblem::SetRhs(int row, const TypedDecimal& value) {
@@ -66,7 +74,7 @@ void ExactProblem::SetRhs(int row, const TypedDecimal& value) {
 }
 
 void ExactProblem::SetObjectiveCoefficient(int objective, int column, const TypedDecimal& value) {
-    Put(objectives_[objective], column, Held(value));
+    Put(objectives_[objective], column, value);
 }
 
 ExactProblem ExactProblem::FromStore(const ProblemStore& store, Reading reading) {

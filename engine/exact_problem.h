@@ -21,9 +21,11 @@ struct ExactNumber {
     // Digits that fit a whole number this wide are held in `digits`.
     static constexpr std::size_t ShortDigits = 18;
     uint64_t digits = 0;
-    int32_t decimals = 0;  // how many of the digits stand after the point
     int32_t longNumber = -1;
+    int16_t decimals = 0;  // how many of the digits stand after the point (a row is shorter)
     bool negative = false;
+    // A whole number below 2^53 in `digits`: a Real holds it exactly.
+    bool whole = false;
     bool IsZero() const { return longNumber < 0 && digits == 0; }
 };
 
@@ -59,11 +61,16 @@ class ExactProblem {
 
   private:
     ExactNumber Held(const TypedDecimal& value);
+    // Digits too many for a whole number, kept as text (seldom typed).
+    [[gnu::noinline]] ExactNumber HeldLong(const TypedDecimal& value);
+    void Put(std::vector<ExactEntry>& entries, int column, const TypedDecimal& value);
 
     std::vector<std::vector<ExactEntry>> rows_;
     std::vector<ExactNumber> rhs_;
     std::vector<std::vector<ExactEntry>> objectives_;
     std::vector<std::string> longDigits_;
+    // The room a new row takes at once: as much as the last row needed.
+    std::size_t rowRoom_ = 8;
 };
 
 // The shortest decimal that reads back as `value`.

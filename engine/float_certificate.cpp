@@ -22,6 +22,7 @@
 #include "engine/problem_store.h"
 #include "engine/ranges.h"
 #include "engine/simplex.h"
+#include "engine/tableau_kernels.h"
 
 namespace pv {
 
@@ -147,8 +148,8 @@ Interval NegatedQuotient(Real d, Real rd, Real t, Real rt) {
 
 // A bound on |x - typed| / |x|, where x is the Real read from `typed`; false
 // when x is zero and the typed number is not.
-bool RelativeDeviation(const ExactProblem& problem, const ExactNumber& typed, Real x,
-                       Real& deviation) {
+[[gnu::noinline]] bool RelativeDeviation(const ExactProblem& problem, const ExactNumber& typed,
+                                         Real x, Real& deviation) {
     if (typed.IsZero()) {
         deviation = 0;
         return x == 0;
@@ -197,50 +198,78 @@ struct SetUpData {
     Real deltaC = 0;
 };
 
+// The quick case of RelativeDeviation, without a call: a short whole number
+// that its Real holds exactly.
+[[gnu::always_inline]] inline bool Deviation(const ExactProblem& problem, const ExactNumber& typed,
+                                             Real x, Real& deviation) {
+    const auto digits = static_cast<int64_t>(typed.digits);
+    if (typed.whole && x == static_cast<Real>(typed.negative ? -digits : digits)) {
+        deviation = 0;
+        return true;
+    }
+    return RelativeDeviation(problem, typed, x, deviation);
+}
+
+// The matrix's columns hold the store's Reals where a number was typed (each
+// within deltaA of it) and zero elsewhere, which is exactly the typed zero;
+// the columns set-up added come from the store as they are.
 bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& data) {
     const int m = s.ConstraintCount;
     const int n = s.ColumnCount;
     const int structural = s.OriginalVariableCount;
-    data.entries.clear();
-    data.entries.reserve(static_cast<std::size_t>(m * n));
-    data.start.assign(static_cast<std::size_t>(n + 2), 0);
-    std::vector<int> rowCount(static_cast<std::size_t>(m + 1), 0);
-    for (int j = 1; j <= n; ++j) {
-        data.start[static_cast<std::size_t>(j)] = data.entries.size();
-        for (int i = 1; i <= m; ++i) {
-            const Real v = s.InitialTableau[i][j];
-            if (v == 0) continue;
-            data.entries.emplace_back(static_cast<int16_t>(i), v);
-            if (j <= structural) ++rowCount[static_cast<std::size_t>(i)];
-        }
-    }
-    data.start[static_cast<std::size_t>(n + 1)] = data.entries.size();
-    Real deviation = 0;
+    // Each column's count first, then its entries in their places, row by row.
+    std::vector<int> columnCount(static_cast<std::size_t>(n + 1), 0);
     for (int i = 1; i <= m; ++i) {
-        const Real sign = s.RowNegated[i] ? -1 : 1;
-        int typed = 0;
         for (const ExactEntry& entry : exact.Row(i)) {
             if (entry.column > structural) return false;
-            ++typed;
-            if (!RelativeDeviation(exact, entry.value, sign * s.InitialTableau[i][entry.column],
-                                   deviation)) {
-                return false;
-            }
-            data.deltaA = std::max(data.deltaA, deviation);
+            ++columnCount[static_cast<std::size_t>(entry.column)];
         }
-        if (typed != rowCount[static_cast<std::size_t>(i)]) return false;
-        if (!RelativeDeviation(exact, exact.Rhs(i), sign * s.InitialRhs[i], deviation))
-            return false;
-        data.deltaA = std::max(data.deltaA, deviation);
+        const Real* row = s.InitialTableau[i].data();
+        for (int j = structural + 1; j <= n; ++j)
+            columnCount[static_cast<std::size_t>(j)] += row[j] != 0;
     }
+    data.start.assign(static_cast<std::size_t>(n + 2), 0);
+    for (int j = 1; j <= n; ++j) {
+        data.start[static_cast<std::size_t>(j) + 1] =
+            data.start[static_cast<std::size_t>(j)] +
+            static_cast<std::size_t>(columnCount[static_cast<std::size_t>(j)]);
+    }
+    data.entries.resize(data.start[static_cast<std::size_t>(n + 1)]);
+    // Locals, not the members, in the loop: its stores cannot touch them.
+    std::vector<std::size_t> next(data.start);
+    std::size_t* const place = next.data();
+    // The last row each column had a typed number in.
+    std::vector<int16_t> lastRow(static_cast<std::size_t>(n + 1), 0);
+    SparseEntry* const entries = data.entries.data();
+    Real deltaA = 0, deviation = 0;
+    for (int i = 1; i <= m; ++i) {
+        const Real sign = s.RowNegated[i] ? -1 : 1;
+        const Real* row = s.InitialTableau[i].data();
+        const auto r = static_cast<int16_t>(i);
+        for (const ExactEntry& entry : exact.Row(i)) {
+            const Real x = row[entry.column];
+            if (!Deviation(exact, entry.value, sign * x, deviation)) return false;
+            deltaA = std::max(deltaA, deviation);
+            // A number typed twice for one place is no matrix.
+            if (lastRow[static_cast<std::size_t>(entry.column)] == r) return false;
+            lastRow[static_cast<std::size_t>(entry.column)] = r;
+            entries[place[entry.column]++] = {r, x};
+        }
+        for (int j = structural + 1; j <= n; ++j) {
+            if (row[j] != 0) entries[place[j]++] = {r, row[j]};
+        }
+        if (!Deviation(exact, exact.Rhs(i), sign * s.InitialRhs[i], deviation)) return false;
+        deltaA = std::max(deltaA, deviation);
+    }
+    data.deltaA = deltaA;
     for (int l = 2; l <= s.LevelCount; ++l) {
         const Real sign = s.Minimize ? 1 : -1;
         int typed = 0, held = 0;
         for (const ExactEntry& entry : exact.Objective(l - 1)) {
             if (entry.column > structural) return false;
             ++typed;
-            if (!RelativeDeviation(exact, entry.value, sign * s.ObjectiveRows[l][entry.column],
-                                   deviation)) {
+            if (!Deviation(exact, entry.value, sign * s.ObjectiveRows[l][entry.column],
+                           deviation)) {
                 return false;
             }
             data.deltaC = std::max(data.deltaC, deviation);
@@ -263,7 +292,7 @@ struct Certificate {
     std::vector<Real> inverse;  // R, column by column
     // The basis's columns held whole where they are dense, so that the loops
     // over them run straight through memory; empty for a sparse column.
-    std::vector<std::vector<Real>> denseBasic;
+    std::vector<std::vector<Real>> denseBasic, denseMagnitudes;
     std::vector<int> basisRow;    // the row of each basic column, 0 for the others
     std::vector<int> unitOf;      // the initial basis position of each column, 0 for the others
     Real normInf = 0, norm1 = 0;  // bounds on ||B*^-1||
@@ -306,19 +335,26 @@ struct Certificate {
                 inverse[static_cast<std::size_t>((t - 1) * m + (i - 1))] = s.Tableau[i][column];
         }
         denseBasic.assign(static_cast<std::size_t>(m + 1), {});
+        denseMagnitudes.assign(static_cast<std::size_t>(m + 1), {});
         for (int j = 1; j <= m; ++j) {
             const SparseColumn b = Basic(j);
             if (static_cast<int>(b.size()) * 4 < m) continue;
             std::vector<Real>& dense = denseBasic[static_cast<std::size_t>(j)];
+            std::vector<Real>& magnitudes = denseMagnitudes[static_cast<std::size_t>(j)];
             dense.assign(static_cast<std::size_t>(m + 1), 0);
-            for (const auto& [t, v] : b)
+            magnitudes.assign(static_cast<std::size_t>(m + 1), 0);
+            for (const auto& [t, v] : b) {
                 dense[static_cast<std::size_t>(t)] = v;
+                magnitudes[static_cast<std::size_t>(t)] = std::fabs(v);
+            }
         }
         std::vector<Real> rowSums(static_cast<std::size_t>(m + 1), 0), bRows(rowSums);
         Real rNorm1 = 0, bNorm1 = 0, eNorm1 = 0;
         int widest = 0;
         std::vector<Real> product(static_cast<std::size_t>(m + 1));
         std::vector<Real> eRows(static_cast<std::size_t>(m + 1), 0);
+        std::vector<const Real*> rows(static_cast<std::size_t>(m));
+        std::vector<Real> factors(static_cast<std::size_t>(m));
         for (int t = 1; t <= m; ++t) {
             Real column = 0;
             for (int i = 1; i <= m; ++i) {
@@ -330,15 +366,16 @@ struct Certificate {
         for (int j = 1; j <= m; ++j) {
             const SparseColumn b = Basic(j);
             widest = std::max(widest, static_cast<int>(b.size()));
-            std::fill(product.begin(), product.end(), 0);
             Real bColumn = 0;
+            int count = 0;
             for (const auto& [t, v] : b) {
                 bColumn += std::fabs(v);
                 bRows[static_cast<std::size_t>(t)] += std::fabs(v);
-                const Real* r = InverseColumn(t);
-                for (int i = 1; i <= m; ++i)
-                    product[static_cast<std::size_t>(i)] += r[i] * v;
+                rows[static_cast<std::size_t>(count)] = InverseColumn(t) + 1;
+                factors[static_cast<std::size_t>(count)] = v;
+                ++count;
             }
+            Kernels().sumRows(rows.data(), factors.data(), count, product.data() + 1, m);
             bNorm1 = std::max(bNorm1, bColumn);
             Real eColumn = 0;
             for (int i = 1; i <= m; ++i) {
@@ -436,10 +473,13 @@ struct Certificate {
             for (int k = 1; k <= n; ++k) {
                 if (basisRow[static_cast<std::size_t>(k)] != 0) continue;
                 Real z = 0, size = 0, norm = 0;
-                for (const auto& [t, v] : Column(k)) {
-                    z += y[static_cast<std::size_t>(t)] * v;
-                    size += std::fabs(y[static_cast<std::size_t>(t)] * v);
-                    norm += std::fabs(v);
+                // Without a basic cost the prices are zero: so are z and its radius.
+                if (anyCost) {
+                    for (const auto& [t, v] : Column(k)) {
+                        z += y[static_cast<std::size_t>(t)] * v;
+                        size += std::fabs(y[static_cast<std::size_t>(t)] * v);
+                        norm += std::fabs(v);
+                    }
                 }
                 const Real c = s.ObjectiveRows[l][k];
                 const int terms = static_cast<int>(Column(k).size()) + 1;
@@ -543,29 +583,57 @@ struct Certificate {
     // The distance of a non-basic column of the final tableau from the exact
     // B*^-1 a*_k, for every entry: from its residual, or the inverse's own
     // bound for a column of the initial basis (which is a column of R).
-    Real ColumnRadius(int k, std::vector<Real>& bt, std::vector<Real>& size,
-                      std::vector<Real>& a) const {
+    // Work space of ColumnRadius, kept for all the columns.
+    struct ColumnWork {
+        explicit ColumnWork(int m)
+            : bt(static_cast<std::size_t>(m + 1)),
+              size(bt),
+              a(bt),
+              rows(static_cast<std::size_t>(m)),
+              magnitudeRows(rows),
+              factors(static_cast<std::size_t>(m)),
+              magnitudes(factors),
+              sparseRows(static_cast<std::size_t>(m)) {}
+        std::vector<Real> bt, size, a;
+        std::vector<const Real*> rows, magnitudeRows;
+        std::vector<Real> factors, magnitudes;
+        std::vector<int> sparseRows;
+    };
+
+    Real ColumnRadius(int k, ColumnWork& work) const {
         if (unitOf[static_cast<std::size_t>(k)] != 0) return alphaInf * normInf * Margin;
-        std::fill(bt.begin(), bt.end(), 0);
-        std::fill(size.begin(), size.end(), 0);
-        std::fill(a.begin(), a.end(), 0);
+        std::vector<Real>& bt = work.bt;
+        std::vector<Real>& size = work.size;
+        std::vector<Real>& a = work.a;
+        // B t_k and |B| |t_k|: the dense basic columns in the vector kernel,
+        // the sparse ones added after.
+        int dense = 0, sparse = 0;
         for (int i = 1; i <= m; ++i) {
             const Real entry = s.Tableau[i][k];
             if (entry == 0) continue;
-            const std::vector<Real>& dense = denseBasic[static_cast<std::size_t>(i)];
-            if (!dense.empty()) {
-                for (int t = 1; t <= m; ++t) {
-                    const Real product = dense[static_cast<std::size_t>(t)] * entry;
-                    bt[static_cast<std::size_t>(t)] += product;
-                    size[static_cast<std::size_t>(t)] += std::fabs(product);
-                }
+            const std::vector<Real>& column = denseBasic[static_cast<std::size_t>(i)];
+            if (column.empty()) {
+                work.sparseRows[static_cast<std::size_t>(sparse++)] = i;
                 continue;
             }
+            const auto d = static_cast<std::size_t>(dense++);
+            work.rows[d] = column.data() + 1;
+            work.magnitudeRows[d] = denseMagnitudes[static_cast<std::size_t>(i)].data() + 1;
+            work.factors[d] = entry;
+            work.magnitudes[d] = std::fabs(entry);
+        }
+        Kernels().sumRows(work.rows.data(), work.factors.data(), dense, bt.data() + 1, m);
+        Kernels().sumRows(work.magnitudeRows.data(), work.magnitudes.data(), dense, size.data() + 1,
+                          m);
+        for (int c = 0; c < sparse; ++c) {
+            const int i = work.sparseRows[static_cast<std::size_t>(c)];
+            const Real entry = s.Tableau[i][k];
             for (const auto& [t, v] : Basic(i)) {
                 bt[static_cast<std::size_t>(t)] += v * entry;
                 size[static_cast<std::size_t>(t)] += std::fabs(v * entry);
             }
         }
+        std::fill(a.begin(), a.end(), 0);
         for (const auto& [t, v] : Column(k))
             a[static_cast<std::size_t>(t)] = v;
         const Real spread = Gamma(m + 1) + data.deltaA * (1 + Gamma(m + 1));
@@ -598,17 +666,33 @@ struct Certificate {
     struct Across {
         int column;
         Real spread, criterion, radius;
+        // Entries this far above (below) the criterion surely take part (do
+        // not), whatever their spread; TakesPart judges the ones between.
+        Real surelyIn, surelyOut;
     };
+
+    // The bounds of Across for the test "not below the criterion, and not
+    // zero": wide enough to cover the roundings of TakesPart's own bounds.
+    static Across AcrossColumn(int column, Real spread, Real criterion, Real radius,
+                               Real zeroCriterion) {
+        constexpr Real Tiny = 0x1p-1070;
+        return {column,
+                spread,
+                criterion,
+                radius,
+                (spread + zeroCriterion + Tiny) * (1 + 0x1p-48),
+                ((zeroCriterion - Tiny) * (1 - 0x1p-48) - spread) * (1 - 0x1p-48)};
+    }
 
     // Agrees, Differs, or Undecided where an interval is too wide to tell.
     RangeCheck RangesAgree() const {
         std::vector<Across> across;
-        std::vector<Real> bt(static_cast<std::size_t>(m + 1)), size(bt), a(bt);
+        ColumnWork work(m);
         for (int k = 1; k <= n; ++k) {
             if (basisRow[static_cast<std::size_t>(k)] != 0 || IsArtificialColumn(s, k)) continue;
-            across.push_back({k, ColumnRadius(k, bt, size, a),
-                              criterion[2][static_cast<std::size_t>(k)],
-                              radius[2][static_cast<std::size_t>(k)]});
+            across.push_back(AcrossColumn(k, ColumnRadius(k, work),
+                                          criterion[2][static_cast<std::size_t>(k)],
+                                          radius[2][static_cast<std::size_t>(k)], zeroCriterion));
         }
         const Real deltaC = data.deltaC;
         RangeCheck verdict = RangeCheck::Agrees;
@@ -641,10 +725,14 @@ struct Certificate {
                 const TableauRow& row = s.Tableau[r];
                 for (const Across& k : across) {
                     const Real entry = row[static_cast<std::size_t>(k.column)];
-                    bool decided = true;
-                    if (!TakesPart(entry, k.spread, zeroCriterion, false, decided)) {
-                        if (!decided) return RangeCheck::Undecided;
-                        continue;
+                    const Real size = std::fabs(entry);
+                    if (size < k.surelyOut) continue;
+                    if (!(size > k.surelyIn && size < Infinity)) {
+                        bool decided = true;
+                        if (!TakesPart(entry, k.spread, zeroCriterion, false, decided)) {
+                            if (!decided) return RangeCheck::Undecided;
+                            continue;
+                        }
                     }
                     const Interval q = NegatedQuotient(k.criterion, k.radius, entry, k.spread);
                     if (entry > 0) {

@@ -33,7 +33,7 @@ git -C "$here" ls-files -z | (cd "$here" && xargs -0 tar -cf -) | tar -xf - -C s
 sed -i 's/^    bool verify = true;$/    bool verify = false;/' source/engine/solve_loop.h
 sed -i '/^void ExactProblem::Set[A-Za-z]*(.*) {$/a\    return;' source/engine/exact_problem.cpp
 if ! grep -q 'bool verify = false;' source/engine/solve_loop.h ||
-    [ "$(grep -c '^    return;$' source/engine/exact_problem.cpp)" -lt 3 ]; then
+    [ "$(grep -c '^    return;$' source/engine/exact_problem.cpp)" -lt 4 ]; then
     echo "the copy without the verification could not be made" >&2
     exit 1
 fi

@@ -259,9 +259,12 @@ Breach RegisterTerms(Reader& reader, int row) {
             reader.columns.Add(store.ColumnNames, column);
         }
         store.Tableau[row][column] = store.RowCoefficients[i];
-        if (reader.source.exact != nullptr) {
-            reader.source.exact->SetCoefficient(row, column, reader.termExact[i]);
-        }
+        reader.termColumns[i] = column;
+    }
+    if (reader.source.exact != nullptr) {
+        const auto count = static_cast<std::size_t>(reader.parts.termCount);
+        reader.source.exact->SetRow(row, {reader.termColumns.data() + 1, count},
+                                    {reader.termExact.data() + 1, count});
     }
     return {};
 }

@@ -3,7 +3,6 @@
 
 #include <gmpxx.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -46,14 +45,8 @@ ExactNumber ExactProblem::HeldLong(const TypedDecimal& value) {
     return number;
 }
 
-void ExactProblem::Put(std::vector<ExactEntry>& entries, int column, const TypedDecimal& value) {
-    const ExactNumber number = Held(value);
-    if (number.IsZero()) return;
-    // A row grows number by number; room for a row like the last one saves
-    // growing it step by step.
-    if (entries.capacity() == 0) entries.reserve(rowRoom_);
-    entries.push_back({static_cast<int16_t>(column), number});
-    rowRoom_ = std::max(rowRoom_, entries.size());
+void ExactProblem::Put(std::vector<ExactEntry>& entries, int column, const ExactNumber& number) {
+    if (!number.IsZero()) entries.push_back({static_cast<int16_t>(column), number});
 }
 
 mpz_class ExactProblem::Digits(const ExactNumber& number) const {
@@ -66,7 +59,14 @@ mpz_class ExactProblem::Digits(const ExactNumber& number) const {
 }
 
 void ExactProblem::SetCoefficient(int row, int column, const TypedDecimal& value) {
-    Put(rows_[row], column, value);
+    Put(rows_[row], column, Held(value));
+}
+
+void ExactProblem::SetRow(int row, RowColumns columns, RowNumbers numbers) {
+    std::vector<ExactEntry>& entries = rows_[row];
+    entries.reserve(entries.size() + columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        Put(entries, columns[i], Held(numbers[i]));
 }
 
 void ExactProblem::SetRhs(int row, const TypedDecimal& value) {
@@ -74,7 +74,7 @@ void ExactProblem::SetRhs(int row, const TypedDecimal& value) {
 }
 
 void ExactProblem::SetObjectiveCoefficient(int objective, int column, const TypedDecimal& value) {
-    Put(objectives_[objective], column, value);
+    Put(objectives_[objective], column, Held(value));
 }
 
 ExactProblem ExactProblem::FromStore(const ProblemStore& store, Reading reading) {

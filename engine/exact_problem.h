@@ -7,6 +7,7 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "format/typed_decimal.h"
@@ -41,6 +42,10 @@ class ExactProblem {
     // Forgets the last problem (the room stays).
     void Clear();
     void SetCoefficient(int row, int column, const TypedDecimal& value);
+    // The numbers of a whole row at once, numbers[i] in column columns[i].
+    using RowColumns = std::span<const int>;
+    using RowNumbers = std::span<const TypedDecimal>;
+    void SetRow(int row, RowColumns columns, RowNumbers numbers);
     void SetRhs(int row, const TypedDecimal& value);
     // Objective `objective` counts from 1 in the order read.
     void SetObjectiveCoefficient(int objective, int column, const TypedDecimal& value);
@@ -63,14 +68,12 @@ class ExactProblem {
     ExactNumber Held(const TypedDecimal& value);
     // Digits too many for a whole number, kept as text (seldom typed).
     [[gnu::noinline]] ExactNumber HeldLong(const TypedDecimal& value);
-    void Put(std::vector<ExactEntry>& entries, int column, const TypedDecimal& value);
+    static void Put(std::vector<ExactEntry>& entries, int column, const ExactNumber& number);
 
     std::vector<std::vector<ExactEntry>> rows_;
     std::vector<ExactNumber> rhs_;
     std::vector<std::vector<ExactEntry>> objectives_;
     std::vector<std::string> longDigits_;
-    // The room a new row takes at once: as much as the last row needed.
-    std::size_t rowRoom_ = 8;
 };
 
 // The shortest decimal that reads back as `value`.

@@ -293,9 +293,10 @@ struct Certificate {
     // The basis's columns held whole where they are dense, so that the loops
     // over them run straight through memory; empty for a sparse column.
     std::vector<std::vector<Real>> denseBasic, denseMagnitudes;
-    std::vector<int> basisRow;    // the row of each basic column, 0 for the others
-    std::vector<int> unitOf;      // the initial basis position of each column, 0 for the others
-    Real normInf = 0, norm1 = 0;  // bounds on ||B*^-1||
+    std::vector<SparseColumn> basic;  // the basis's columns by position
+    std::vector<int> basisRow;        // the row of each basic column, 0 for the others
+    std::vector<int> unitOf;          // the initial basis position of each column, 0 for the others
+    Real normInf = 0, norm1 = 0;      // bounds on ||B*^-1||
     Real alphaInf = 0;
     Real betaX = 0;  // on |x* - x| for every basic value
     // The basic values the ranges start from, and their radii: the floating
@@ -309,7 +310,7 @@ struct Certificate {
         return inverse.data() + static_cast<std::size_t>((t - 1) * m) - 1;
     }
     SparseColumn Column(int j) const { return data.Column(j); }
-    SparseColumn Basic(int position) const { return Column(s.Basis[position]); }
+    SparseColumn Basic(int position) const { return basic[static_cast<std::size_t>(position)]; }
 
     // The data, the basis and the inverse's bound, then the first bounds on
     // the values and the criteria; false where the inverse proves too little.
@@ -317,7 +318,9 @@ struct Certificate {
         if (!ReadSetUpData(s, exact, data)) return false;
         basisRow.assign(static_cast<std::size_t>(n + 1), 0);
         unitOf.assign(static_cast<std::size_t>(n + 1), 0);
+        basic.assign(static_cast<std::size_t>(m + 1), {});
         for (int i = 1; i <= m; ++i) {
+            basic[static_cast<std::size_t>(i)] = Column(s.Basis[i]);
             basisRow[static_cast<std::size_t>(s.Basis[i])] = i;
             unitOf[static_cast<std::size_t>(s.InitialBasis[i])] = i;
         }

@@ -538,7 +538,7 @@ struct Certificate {
         return true;
     }
 
-    bool ReportedFiguresAgree(const FeasibilityTest& feasibility) const {
+    bool ReportedFiguresAgree(const FeasibilityTest& feasibility, ShownRanges& ranges) const {
         for (int i = 1; i <= m; ++i) {
             if (IsArtificialColumn(s, s.Basis[i])) continue;
             if (!PrintsAs(s.Rhs[i], Around(s.Rhs[i], betaX), ValueDecimals)) return false;
@@ -580,7 +580,7 @@ struct Certificate {
             if (!priceAgrees(j, false)) return false;
         }
         if (!feasibility.feasible || s.NegativeRhs) return true;
-        return RangesAgree() == RangeCheck::Agrees;
+        return RangesAgree(&ranges) == RangeCheck::Agrees;
     }
 
     // The distance of a non-basic column of the final tableau from the exact
@@ -688,7 +688,8 @@ struct Certificate {
     }
 
     // Agrees, Differs, or Undecided where an interval is too wide to tell.
-    RangeCheck RangesAgree() const {
+    // The ranges as shown are left in `keep` when they agree.
+    RangeCheck RangesAgree(ShownRanges* keep = nullptr) const {
         std::vector<Across> across;
         ColumnWork work(m);
         for (int k = 1; k <= n; ++k) {
@@ -787,6 +788,9 @@ struct Certificate {
             verdict = std::max(verdict, RangeVerdict(shown, low, high));
             if (verdict == RangeCheck::Differs) return verdict;
         }
+        if (verdict == RangeCheck::Agrees && keep != nullptr) {
+            *keep = {std::move(shownCost), std::move(shownRhs), zeroCriterion};
+        }
         return verdict;
     }
 
@@ -809,8 +813,8 @@ struct Certificate {
 }  // namespace
 
 bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
-                          const SolveState& state, Real zeroCriterion,
-                          FeasibilityTest& feasibility) {
+                          const SolveState& state, Real zeroCriterion, FeasibilityTest& feasibility,
+                          ShownRanges& ranges) {
     if (state.Ending != SolveEnding::Optimal) return false;
     // The signs proved below decide as the floating ones do, so the floating
     // tableau must itself pass the optimality test the ending claims.
@@ -822,7 +826,7 @@ bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
     if (!check.ValuesAgree(feasibility) || !check.CriteriaAgree()) return false;
     // Without an Extra column basic, or with one surely above zero, nothing
     // is left to the exact arithmetic's judgement.
-    return !feasibility.feasible || check.ReportedFiguresAgree(feasibility);
+    return !feasibility.feasible || check.ReportedFiguresAgree(feasibility, ranges);
 }
 
 RangeCheck CertifyRanges(const ProblemStore& store, const ExactProblem& exact, Real zeroCriterion,

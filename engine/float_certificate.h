@@ -28,9 +28,10 @@ enum class RangeCheck { Agrees, Undecided, Differs };
 // and every criterion have the signs the floating tableau gives them, and
 // every reported figure prints as its accurate value does. `feasibility` is
 // then the exact one. False says nothing either way.
+// `ranges` then holds the ranges it checked, if it checked them.
 bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
-                          const SolveState& state, Real zeroCriterion,
-                          FeasibilityTest& feasibility);
+                          const SolveState& state, Real zeroCriterion, FeasibilityTest& feasibility,
+                          ShownRanges& ranges);
 
 // The ranges the sensitivity analysis would print from the store, against
 // the design's range formulas on the accurate tableau of the same basis: the

@@ -4,6 +4,8 @@
 // by the accurate one where it fails.
 #include "engine/solve_loop.h"
 
+#include <utility>
+
 #include "engine/exact_simplex.h"
 #include "engine/exact_tableau.h"
 #include "engine/problem_store.h"
@@ -106,10 +108,13 @@ struct Solver {
         for (;;) {
             const SolveEnding ending = IterateToEnding();
             if (!options.verify || !IsVerifiedEnding(ending)) return ending;
-            const EndingCheck check = VerifyEnding(store, exact, state, zeroCriterion, tableau);
+            EndingCheck check = VerifyEnding(store, exact, state, zeroCriterion, tableau);
             if (check.agrees) {
                 state.Feasibility = check.feasibility;
-                if (check.pivotOutRow == 0) return End(state, check.ending);
+                if (check.pivotOutRow == 0) {
+                    state.Ranges = std::move(check.ranges);
+                    return End(state, check.ending);
+                }
                 if (!MayPivotOut()) {
                     state.Feasibility.feasible = true;
                     state.Feasibility.dependentRows = true;

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/arithmetic_fault.h"
+#include "engine/ranges.h"
 
 namespace pv {
 
@@ -43,6 +45,19 @@ struct FeasibilityTest {
     bool dependentRows = false;
 };
 
+// The sensitivity ranges as the reports print them, from the last tableau at
+// `criterion`: by column (the artificial ones left open) and by row. The
+// verification of an ending computes them to check them; the reports then
+// print them rather than compute them again. Empty when not computed.
+struct ShownRanges {
+    std::vector<BoundRange> coefficients;
+    std::vector<BoundRange> rhs;
+    double criterion = 0;
+    bool Known(double zeroCriterion) const {
+        return !coefficients.empty() && criterion == zeroCriterion;
+    }
+};
+
 struct SolveState {
     int16_t TableauNumber = 1;
     int16_t PivotColumn = 0;
@@ -70,6 +85,8 @@ struct SolveState {
     // solve must set it to 0.
     int16_t RoundedTableau = 0;
     double RoundedAt = 0;
+    // Of the ending, where its verification checked them.
+    ShownRanges Ranges;
 };
 
 }  // namespace pv

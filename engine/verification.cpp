@@ -281,7 +281,7 @@ EndingCheck Judge(const ExactView& t, const ExactTableau& setUp, const ProblemSt
 EndingCheck VerifyEnding(const ProblemStore& store, const ExactProblem& exact,
                          const SolveState& state, Real zeroCriterion, ExactTableau& tableau) {
     EndingCheck check;
-    if (CertifyOptimalEnding(store, exact, state, zeroCriterion, check.feasibility)) {
+    if (CertifyOptimalEnding(store, exact, state, zeroCriterion, check.feasibility, check.ranges)) {
         check.agrees = true;
         check.ending = SolveEnding::Optimal;
         return check;

@@ -26,6 +26,8 @@ struct EndingCheck {
     // values are below zero: the simplex cannot go on from it.
     bool singularBasis = false;
     bool infeasibleBasis = false;
+    // The sensitivity ranges as shown, where the check computed them.
+    ShownRanges ranges;
 };
 
 // `state` is the floating solve's at its ending (Optimal, NotFeasible or

@@ -28,7 +28,10 @@ void WriteRangeLine(ReportContext& report, bool isCoefficient, const ShortText& 
                     lineCount);
 }
 
-void WriteCoefficientRanges(ReportContext& report, const ProblemStore& store) {
+void WriteCoefficientRanges(ReportContext& report, const ProblemStore& store,
+                            const SolveState& state) {
+    const Real zeroCriterion = report.settings.ZeroCriterion;
+    const bool known = state.Ranges.Known(zeroCriterion);
     int16_t lineCount = 0;
     if (report.settings.OutputToFile) {
         StartReportPage(report, store.PageHeaderText, report.settings.FormfeedPages);
@@ -38,14 +41,18 @@ void WriteCoefficientRanges(ReportContext& report, const ProblemStore& store) {
     WriteMarginLine(report, "CHANGE WHEN THE OBJECTIVE COEFFICIENTS:", lineCount);
     for (int j = 1; j <= store.ColumnCount && !report.Stopped(); ++j) {
         if (IsArtificialColumn(store, j)) continue;
-        const RangeResult result = CoefficientRange(store, j, report.settings.ZeroCriterion);
+        const RangeResult result =
+            known ? RangeResult{state.Ranges.coefficients[static_cast<std::size_t>(j)], {}}
+                  : CoefficientRange(store, j, zeroCriterion);
         report.fault = result.fault;
         WriteRangeLine(report, true, store.ColumnNames[j], result.range.low, result.range.high,
                        lineCount);
     }
 }
 
-void WriteRhsRanges(ReportContext& report, const ProblemStore& store) {
+void WriteRhsRanges(ReportContext& report, const ProblemStore& store, const SolveState& state) {
+    const Real zeroCriterion = report.settings.ZeroCriterion;
+    const bool known = state.Ranges.Known(zeroCriterion);
     int16_t lineCount = 0;
     if (report.settings.OutputToFile) {
         StartReportPage(report, store.PageHeaderText, report.settings.FormfeedPages);
@@ -54,7 +61,9 @@ void WriteRhsRanges(ReportContext& report, const ProblemStore& store) {
                     lineCount);
     WriteMarginLine(report, "THE RIGHT-HAND SIDES:", lineCount);
     for (int i = 1; i <= store.ConstraintCount && !report.Stopped(); ++i) {
-        const RangeResult result = RhsRange(store, i, report.settings.ZeroCriterion);
+        const RangeResult result =
+            known ? RangeResult{state.Ranges.rhs[static_cast<std::size_t>(i)], {}}
+                  : RhsRange(store, i, zeroCriterion);
         report.fault = result.fault;
         WriteRangeLine(report, false, store.ConstraintNames[i], result.range.low, result.range.high,
                        lineCount);
@@ -70,10 +79,10 @@ void WriteSensitivityAnalysis(ReportContext& report, const ProblemStore& store,
     if (report.Stopped() || !report.prompts.AskSensitivityAnalysis()) return;
     const bool feasible = state.Feasibility.feasible;
     if (SensitivityAvailable(store, state)) {
-        WriteCoefficientRanges(report, store);
+        WriteCoefficientRanges(report, store, state);
         int16_t lineCount = 0;
         PauseReport(report, lineCount);
-        WriteRhsRanges(report, store);
+        WriteRhsRanges(report, store, state);
         return;
     }
     if (store.LevelCount == 2 && feasible) {

@@ -22,9 +22,11 @@ void WriteRangeLine(ReportContext& report, bool isCoefficient, const ShortText& 
                     Real high, int16_t& lineCount);
 
 // The two lists; each opens a page when the report goes to a file. A fault
-// of a range's arithmetic stops the report before its line.
-void WriteCoefficientRanges(ReportContext& report, const ProblemStore& store);
-void WriteRhsRanges(ReportContext& report, const ProblemStore& store);
+// of a range's arithmetic stops the report before its line. The ranges the
+// verification of the ending checked are printed as they are.
+void WriteCoefficientRanges(ReportContext& report, const ProblemStore& store,
+                            const SolveState& state);
+void WriteRhsRanges(ReportContext& report, const ProblemStore& store, const SolveState& state);
 
 // Whether the ranges can be given: a feasible solution of one objective whose
 // right-hand sides were all non-negative.

@@ -215,6 +215,7 @@ TEST(SolutionReport, ExtremeValuesKeepEveryLineInItsField) {
             for (int j = 1; j <= s.ColumnCount; ++j)
                 s.CriterionRows[l][j] = pick();
         }
+        h.state.Ranges = {};  // of the tableau before
         WriteSolutionReport(h.context, s, h.state);
         WriteStatistics(h.context, s, h.state);
         WriteSensitivityAnalysis(h.context, s, h.state);
@@ -332,7 +333,11 @@ TEST_P(ReportGolden, WholeReportMatchesTheStoredFile) {
     SCOPED_TRACE(c.file);
     ReportHarness h(true, c.keys);
     ASSERT_TRUE(h.Solve(c.problem));
-    if (c.afterSolve) c.afterSolve(*h.store);
+    if (c.afterSolve) {
+        c.afterSolve(*h.store);
+        // The ranges the verification checked were of the tableau before.
+        h.state.Ranges = {};
+    }
     WriteSolutionReport(h.context, *h.store, h.state);
     WriteStatistics(h.context, *h.store, h.state);
     WriteSensitivityAnalysis(h.context, *h.store, h.state);

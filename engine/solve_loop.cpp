@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "engine/basis_rebuild.h"
 #include "engine/exact_simplex.h"
 #include "engine/exact_tableau.h"
 #include "engine/problem_store.h"
@@ -89,7 +90,13 @@ struct Solver {
 
     // The accurate tableau of the current basis in place of the floating one;
     // the level search starts over from it. False when the basis is singular.
+    // The quick rebuild from LU factors first; the exact pivots where it
+    // cannot vouch for its figures.
     bool Rebuild(const std::array<int16_t, MaxConstraints + 1>& basis) {
+        if (RebuildTableau(exact, store, Span(basis))) {
+            CountRebuild();
+            return true;
+        }
         tableau.SetUp(exact, store);
         if (!tableau.MoveToBasis(Span(basis))) return false;
         ShowRebuilt();
@@ -98,6 +105,10 @@ struct Solver {
 
     void ShowRebuilt() {
         tableau.CopyTo(store);
+        CountRebuild();
+    }
+
+    void CountRebuild() {
         ++state.Rebuilds;
         if (state.Rebuilds == 1) observer.TableauRebuilt();
         state.CurrentLevel = 1;

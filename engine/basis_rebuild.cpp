@@ -66,11 +66,10 @@ double ProductError(double product, Split a, Split b) {
     return ((a.high * b.high - product) + a.high * b.low + a.low * b.high) + a.low * b.low;
 }
 
-// A Real whole number and its residue, or why there is none.
-struct Whole {
-    double real = 0;
-    uint64_t residue = 0;
-};
+// The residue of a Real that is a whole number below 2^53.
+uint64_t ResidueOf(double whole) {
+    return whole >= 0 ? static_cast<uint64_t>(whole) : Prime - static_cast<uint64_t>(-whole);
+}
 
 constexpr int MaxScale = 15;                  // 10^15 < 2^53
 constexpr double Limit = 9007199254740992.0;  // 2^53
@@ -85,17 +84,16 @@ constexpr std::array<uint64_t, MaxScale + 1> PowersOfTen = [] {
     return powers;
 }();
 
-Whole WholeOf(uint64_t magnitude, bool negative) {
+double WholeOf(uint64_t magnitude, bool negative) {
     const double real = static_cast<double>(magnitude);
-    if (magnitude == 0) return {};
-    return negative ? Whole{-real, Prime - magnitude} : Whole{real, magnitude};
+    return negative ? -real : real;
 }
 
 // The number times 10^scale; false when that is not a whole number below
 // 2^53 (digits held long, or too many of them).
-bool Scaled(const ExactNumber& number, int scale, bool negate, Whole& out) {
+bool Scaled(const ExactNumber& number, int scale, bool negate, double& out) {
     if (number.IsZero()) {
-        out = {};
+        out = 0;
         return true;
     }
     const int shift = scale - number.decimals;
@@ -116,10 +114,9 @@ int DecimalsOf(const ExactNumber& number) {
 // numbers, and each level's costs scaled the same way.
 struct SetUpData {
     int rows = 0, columns = 0, levels = 0;
-    std::vector<double> real;       // (columns + 1) x rows
-    std::vector<uint64_t> residue;  // the same modulo the prime
-    std::vector<double> cost;       // (levels + 1) x (columns + 1)
-    std::vector<uint64_t> costResidue;
+    std::vector<double> real;        // (columns + 1) x rows
+    std::vector<int> rowShift;       // the power of two each row was scaled by
+    std::vector<double> cost;        // (levels + 1) x (columns + 1)
     std::vector<double> levelScale;  // 10^decimals of each level
 
     std::size_t At(int row, int column) const {
@@ -130,13 +127,15 @@ struct SetUpData {
         return static_cast<std::size_t>(level) * static_cast<std::size_t>(columns + 1) +
                static_cast<std::size_t>(column);
     }
-    void Set(int row, int column, Whole value) {
-        real[At(row, column)] = value.real;
-        residue[At(row, column)] = value.residue;
+    void Set(int row, int column, double value) { real[At(row, column)] = value; }
+    void SetCost(int level, int column, double value) { cost[CostAt(level, column)] = value; }
+    // The whole number as set, modulo the prime.
+    uint64_t Residue(int row, int column) const {
+        return ResidueOf(
+            std::ldexp(real[At(row, column)], rowShift[static_cast<std::size_t>(row)]));
     }
-    void SetCost(int level, int column, Whole value) {
-        cost[CostAt(level, column)] = value.real;
-        costResidue[CostAt(level, column)] = value.residue;
+    uint64_t CostResidue(int level, int column) const {
+        return ResidueOf(cost[CostAt(level, column)]);
     }
 };
 
@@ -147,11 +146,10 @@ bool ReadSetUp(const ExactProblem& exact, const ProblemStore& s, SetUpData& d) {
     const std::size_t cells =
         static_cast<std::size_t>(d.columns + 1) * static_cast<std::size_t>(d.rows);
     d.real.assign(cells, 0.0);
-    d.residue.assign(cells, 0);
+    d.rowShift.assign(static_cast<std::size_t>(d.rows + 1), 0);
     const std::size_t costs =
         static_cast<std::size_t>(d.levels + 1) * static_cast<std::size_t>(d.columns + 1);
     d.cost.assign(costs, 0.0);
-    d.costResidue.assign(costs, 0);
     d.levelScale.assign(static_cast<std::size_t>(d.levels + 1), 1.0);
 
     const int structural = s.OriginalVariableCount;
@@ -163,7 +161,7 @@ bool ReadSetUp(const ExactProblem& exact, const ProblemStore& s, SetUpData& d) {
         if (scale > MaxScale) return false;
         rowScale[static_cast<std::size_t>(i)] = PowersOfTen[static_cast<std::size_t>(scale)];
         const bool turned = s.RowNegated[i];
-        Whole value;
+        double value = 0;
         for (const ExactEntry& entry : exact.Row(i)) {
             if (entry.column > structural) continue;
             if (!Scaled(entry.value, scale, turned, value)) return false;
@@ -197,7 +195,7 @@ bool ReadSetUp(const ExactProblem& exact, const ProblemStore& s, SetUpData& d) {
         if (scale > MaxScale) return false;
         d.levelScale[static_cast<std::size_t>(l)] =
             static_cast<double>(PowersOfTen[static_cast<std::size_t>(scale)]);
-        Whole value;
+        double value = 0;
         for (const ExactEntry& entry : exact.Objective(l - 1)) {
             if (!Scaled(entry.value, scale, !s.Minimize, value)) return false;
             d.SetCost(l, entry.column, value);
@@ -217,6 +215,7 @@ void Equilibrate(SetUpData& d) {
         if (largest == 0) continue;
         int exponent = 0;
         std::frexp(largest, &exponent);
+        d.rowShift[static_cast<std::size_t>(i)] = exponent;
         for (int j = 0; j <= d.columns; ++j)
             d.real[d.At(i, j)] = std::ldexp(d.real[d.At(i, j)], -exponent);
     }
@@ -230,7 +229,9 @@ struct Factors {
     std::vector<double> lu;
     std::vector<int> swaps;  // the row exchanged with each position
     std::vector<double> basis;
-    std::vector<double> basisHigh, basisLow;  // split for exact products
+    // Modulo the prime: factored only when a solve needs the residues.
+    enum class Modular { NotYet, Factored, Singular } modular = Modular::NotYet;
+    std::vector<int> columns;  // the basis's columns of the data
     std::vector<uint64_t> luResidue;
     std::vector<int> swapsResidue;
     std::vector<uint64_t> inversePivot;
@@ -280,14 +281,20 @@ bool FactorReal(Factors& f) {
     return true;
 }
 
-bool FactorResidue(Factors& f) {
+void FactorResidue(Factors& f, const SetUpData& d) {
     const int m = f.m;
     std::vector<uint64_t>& a = f.luResidue;
+    a.resize(static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        for (int i = 0; i < m; ++i)
+            a[f.At(i, k)] = d.Residue(i + 1, f.columns[static_cast<std::size_t>(k)]);
+    }
+    f.modular = Factors::Modular::Singular;
     for (int k = 0; k < m; ++k) {
         int pivot = k;
         while (pivot < m && a[f.At(pivot, k)] == 0)
             ++pivot;
-        if (pivot == m) return false;
+        if (pivot == m) return;
         f.swapsResidue[static_cast<std::size_t>(k)] = pivot;
         if (pivot != k) {
             for (int j = 0; j < m; ++j)
@@ -304,7 +311,7 @@ bool FactorResidue(Factors& f) {
                 a[f.At(i, j)] = SubMod(a[f.At(i, j)], MulMod(a[f.At(i, k)], factor));
         }
     }
-    return true;
+    f.modular = Factors::Modular::Factored;
 }
 
 // x = B^-1 x in place.
@@ -369,7 +376,7 @@ constexpr double ShrinkMargin = 16;
 struct ColumnSolve {
     std::vector<double> high, low, correction, doubt, sum, error;
     std::vector<uint64_t> residue;
-    const uint64_t* dataResidue = nullptr;
+    int column = 0;
     bool residuesKnown = false;
 
     void Size(int m) {
@@ -388,15 +395,13 @@ struct ColumnSolve {
             if (term == 0) continue;
             const Split t = SplitOf(term);
             const double* b = &f.basis[f.At(0, k)];
-            const double* bHigh = &f.basisHigh[f.At(0, k)];
-            const double* bLow = &f.basisLow[f.At(0, k)];
             double* sums = sum.data();
             double* errors = error.data();
             // The tail is some 2^-53 of the term: its product's rounding is
             // below what the sum keeps anyway.
             for (int i = 0; i < m; ++i) {
                 const double product = b[i] * term;
-                const double productError = ProductError(product, {bHigh[i], bLow[i]}, t);
+                const double productError = ProductError(product, SplitOf(b[i]), t);
                 double s, e;
                 TwoSum(sums[i], -product, s, e);
                 sums[i] = s;
@@ -408,21 +413,27 @@ struct ColumnSolve {
                 sum[static_cast<std::size_t>(i)] + error[static_cast<std::size_t>(i)];
     }
 
-    // The column modulo the prime (once).
-    void KnowResidues(const Factors& f) {
-        if (residuesKnown) return;
-        std::copy(dataResidue, dataResidue + f.m, residue.begin());
+    // The column modulo the prime (once); false when the basis is singular
+    // modulo the prime.
+    bool KnowResidues(const SetUpData& d, Factors& f) {
+        if (residuesKnown) return true;
+        if (f.modular == Factors::Modular::NotYet) FactorResidue(f, d);
+        if (f.modular == Factors::Modular::Singular) return false;
+        for (int i = 0; i < f.m; ++i)
+            residue[static_cast<std::size_t>(i)] = d.Residue(i + 1, column);
         SolveResidue(f, residue.data());
         residuesKnown = true;
+        return true;
     }
 
     bool IsZero(int i) const { return residuesKnown && residue[static_cast<std::size_t>(i)] == 0; }
 
     // False when the refinement does not settle on an entry that is not
     // zero; entries that are zero are made exactly so.
-    bool Solve(const Factors& f, const double* a, const uint64_t* aResidue) {
+    bool Solve(const SetUpData& d, Factors& f, int dataColumn) {
         const int m = f.m;
-        dataResidue = aResidue;
+        const double* a = &d.real[d.At(1, dataColumn)];
+        column = dataColumn;
         residuesKnown = false;
         std::copy(a, a + m, high.begin());
         std::fill(low.begin(), low.end(), 0.0);
@@ -462,7 +473,7 @@ struct ColumnSolve {
             if (settled) return true;
             // Entries that do not settle may be exact zeros.
             if (!residuesKnown) {
-                KnowResidues(f);
+                if (!KnowResidues(d, f)) return false;
                 bool zeroFound = false;
                 for (int i = 0; i < m; ++i)
                     zeroFound = zeroFound || IsZero(i);
@@ -486,8 +497,8 @@ double Divided(double sum, double sumError, double scale) {
 
 // A level's criterion C_B x - C_j (the level's value with C_0 = 0), over the
 // level's scale; false when it is not zero and its digits are in doubt.
-bool Criterion(const SetUpData& d, const Factors& f, const std::vector<int16_t>& basis,
-               ColumnSolve& x, int level, int column, double& out) {
+bool Criterion(const SetUpData& d, Factors& f, const std::vector<int16_t>& basis, ColumnSolve& x,
+               int level, int column, double& out) {
     const int m = f.m;
     const double scale = d.levelScale[static_cast<std::size_t>(level)];
     double sum = column == 0 ? 0.0 : -d.cost[d.CostAt(level, column)];
@@ -520,12 +531,12 @@ bool Criterion(const SetUpData& d, const Factors& f, const std::vector<int16_t>&
         return true;
     }
     // Too near zero for the Reals to tell: the residues do.
-    x.KnowResidues(f);
-    uint64_t residue = column == 0 ? 0 : SubMod(0, d.costResidue[d.CostAt(level, column)]);
+    if (!x.KnowResidues(d, f)) return false;
+    uint64_t residue = column == 0 ? 0 : SubMod(0, d.CostResidue(level, column));
     for (int k = 0; k < m; ++k) {
         const auto u = static_cast<std::size_t>(k);
-        residue = SubMod(
-            residue, MulMod(SubMod(0, d.costResidue[d.CostAt(level, basis[u + 1])]), x.residue[u]));
+        residue =
+            SubMod(residue, MulMod(SubMod(0, d.CostResidue(level, basis[u + 1])), x.residue[u]));
     }
     out = 0;
     return residue == 0;
@@ -545,9 +556,7 @@ bool RebuildTableau(const ExactProblem& exact, ProblemStore& s, std::span<const 
     f.m = m;
     const std::size_t square = static_cast<std::size_t>(m) * static_cast<std::size_t>(m);
     f.basis.resize(square);
-    f.basisHigh.resize(square);
-    f.basisLow.resize(square);
-    f.luResidue.resize(square);
+    f.columns.assign(static_cast<std::size_t>(m), 0);
     f.swaps.assign(static_cast<std::size_t>(m), 0);
     f.swapsResidue.assign(static_cast<std::size_t>(m), 0);
     f.inversePivot.assign(static_cast<std::size_t>(m), 0);
@@ -557,16 +566,13 @@ bool RebuildTableau(const ExactProblem& exact, ProblemStore& s, std::span<const 
         if (column < 1 || column > d.columns || basic[static_cast<std::size_t>(column)])
             return false;
         basic[static_cast<std::size_t>(column)] = true;
+        f.columns[static_cast<std::size_t>(k)] = column;
         for (int i = 0; i < m; ++i) {
             f.basis[f.At(i, k)] = d.real[d.At(i + 1, column)];
-            const Split split = SplitOf(f.basis[f.At(i, k)]);
-            f.basisHigh[f.At(i, k)] = split.high;
-            f.basisLow[f.At(i, k)] = split.low;
-            f.luResidue[f.At(i, k)] = d.residue[d.At(i + 1, column)];
         }
     }
     f.lu = f.basis;
-    if (!FactorResidue(f) || !FactorReal(f)) return false;
+    if (!FactorReal(f)) return false;
 
     ColumnSolve x;
     x.Size(m);
@@ -578,7 +584,7 @@ bool RebuildTableau(const ExactProblem& exact, ProblemStore& s, std::span<const 
                 s.CriterionRows[l][j] = 0;
             continue;
         }
-        if (!x.Solve(f, &d.real[d.At(1, j)], &d.residue[d.At(1, j)])) return false;
+        if (!x.Solve(d, f, j)) return false;
         for (int i = 1; i <= m; ++i) {
             const Real value = x.high[static_cast<std::size_t>(i - 1)];
             (j == 0 ? s.Rhs[i] : s.Tableau[i][j]) = value;

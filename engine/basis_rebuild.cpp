@@ -438,7 +438,7 @@ struct ColumnSolve {
         std::copy(a, a + m, high.begin());
         std::fill(low.begin(), low.end(), 0.0);
         SolveReal(f, high.data());
-        double shrink = 1;
+        double shrink = -1;
         for (int round = 0; round < MostRefinements; ++round) {
             Residual(f, a);
             SolveReal(f, correction.data());
@@ -455,7 +455,7 @@ struct ColumnSolve {
             }
             // The first correction is about the first solve's error: how
             // much it is against the solution is how much each round leaves.
-            if (round == 0) {
+            if (shrink < 0) {
                 shrink = largest == 0 ? 0 : ShrinkMargin * largestCorrection / largest;
                 if (!(shrink < 0.5)) return false;
             }

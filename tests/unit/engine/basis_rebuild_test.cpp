@@ -16,15 +16,6 @@
 namespace pv::testing {
 namespace {
 
-struct StopAt : RecordingObserver {
-    explicit StopAt(int tableau) : last(tableau) {}
-    bool TableauComputed(const ProblemStore& store, const SolveState& state) override {
-        RecordingObserver::TableauComputed(store, state);
-        return state.TableauNumber < last;
-    }
-    int last;
-};
-
 // How many Reals lie between two of the same sign (0 for equal ones).
 uint64_t UlpsApart(Real a, Real b) {
     const auto x = std::bit_cast<uint64_t>(a), y = std::bit_cast<uint64_t>(b);
@@ -68,7 +59,7 @@ void ExpectSameTableau(const ProblemStore& quick, const ProblemStore& exact) {
 void CompareAtBasis(const LpSpec& lp, Real zeroCriterion, int tableaux) {
     const ExactProblem exact = TypedNumbers(*MakeStore(lp));
     auto solved = MakeStore(lp);
-    StopAt observer(tableaux == 0 ? 1 << 30 : tableaux);
+    StopAfter observer(tableaux == 0 ? 1 << 30 : tableaux);
     SetUpAndSolve(*solved, zeroCriterion, observer, {.verify = false});
 
     auto fromExact = std::make_unique<ProblemStore>(*solved);

@@ -111,6 +111,16 @@ struct RecordingObserver : SolveObserver {
     std::vector<std::string> events;
 };
 
+// Stops the solve once tableau `last` is computed.
+struct StopAfter : RecordingObserver {
+    explicit StopAfter(int tableau) : last(tableau) {}
+    bool TableauComputed(const ProblemStore& store, const SolveState& state) override {
+        RecordingObserver::TableauComputed(store, state);
+        return state.TableauNumber < last;
+    }
+    int last;
+};
+
 // The problem's numbers as typed, for a store filled as the reader would
 // leave it: each Real read as the shortest decimal that gives it back.
 inline ExactProblem TypedNumbers(const ProblemStore& store) {

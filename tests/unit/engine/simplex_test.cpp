@@ -516,18 +516,10 @@ TEST(Simplex, TheGuardStartsAfreshForEachProblem) {
 
 // An observer that can no longer show a tableau stops the solve there.
 TEST(SolveLoop, AnObserverThatRefusesStopsTheSolve) {
-    struct StopAt : RecordingObserver {
-        explicit StopAt(int number) : number(number) {}
-        bool TableauComputed(const ProblemStore& store, const SolveState& state) override {
-            RecordingObserver::TableauComputed(store, state);
-            return state.TableauNumber != number;
-        }
-        int number;
-    };
     for (int number : {1, 3}) {
         SCOPED_TRACE(number);
         auto s = MakeStore(HelpTextExample());
-        StopAt observer(number);
+        StopAfter observer(number);
         const SolveState state = SetUpAndSolve(*s, 5E-6, observer);
         EXPECT_EQ(state.Ending, SolveEnding::Stopped);
         EXPECT_EQ(state.TableauNumber, number);

@@ -158,16 +158,6 @@ TEST(Verification, ARebuildIsToldOnceAndTheNumberingGoesOn) {
     EXPECT_NEAR(UserOptimum(*s), 13225, 1E-9 * 13225);
 }
 
-// Stops the solve once tableau `last` is computed.
-struct StopAfter : RecordingObserver {
-    explicit StopAfter(int tableau) : last(tableau) {}
-    bool TableauComputed(const ProblemStore& store, const SolveState& state) override {
-        RecordingObserver::TableauComputed(store, state);
-        return state.TableauNumber < last;
-    }
-    int last;
-};
-
 // The verifier on endings handed to it as they are and with a figure or a
 // claim made wrong: it must accept the right ones, including a figure off by
 // less than its printed precision (the optimum only in its last bits), and

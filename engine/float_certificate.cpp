@@ -138,12 +138,14 @@ Interval Sum(Interval a, Interval b) {
 // -d / t, d within rd of its value and t within rt of its (|t| > rt): the
 // quotient moves by at most (rd + |q| rt) / (|t| - rt). The slop of a few
 // units in the last place covers the roundings of q and of the ends.
-Interval NegatedQuotient(Real d, Real rd, Real t, Real rt) {
-    const Real q = -d / t;
+Interval AroundQuotient(Real q, Real rd, Real t, Real rt) {
     const Real size = std::fabs(q);
     const Real radius = (rd + size * rt) / Lower(std::fabs(t) - rt);
     const Real width = radius * Margin + (size + radius) * 0x1p-50 + 0x1p-1074;
     return {q - width, q + width};
+}
+Interval NegatedQuotient(Real d, Real rd, Real t, Real rt) {
+    return AroundQuotient(-d / t, rd, t, rt);
 }
 
 // A bound on |x - typed| / |x|, where x is the Real read from `typed`; false
@@ -588,39 +590,37 @@ struct Certificate {
     // bound for a column of the initial basis (which is a column of R).
     // Work space of ColumnRadius, kept for all the columns.
     struct ColumnWork {
-        explicit ColumnWork(int m)
+        ColumnWork(int m, const std::vector<std::vector<Real>>& denseBasic)
             : bt(static_cast<std::size_t>(m + 1)),
               size(bt),
-              a(bt),
               rows(static_cast<std::size_t>(m)),
               magnitudeRows(rows),
               factors(static_cast<std::size_t>(m)),
-              magnitudes(factors),
-              sparseRows(static_cast<std::size_t>(m)) {}
-        std::vector<Real> bt, size, a;
+              magnitudes(factors) {
+            for (int i = 1; i <= m; ++i) {
+                (denseBasic[static_cast<std::size_t>(i)].empty() ? sparseRows : denseRows)
+                    .push_back(i);
+            }
+        }
+        std::vector<Real> bt, size;
         std::vector<const Real*> rows, magnitudeRows;
         std::vector<Real> factors, magnitudes;
-        std::vector<int> sparseRows;
+        // The basis's positions by the form their columns are held in.
+        std::vector<int> denseRows, sparseRows;
     };
 
     Real ColumnRadius(int k, ColumnWork& work) const {
         if (unitOf[static_cast<std::size_t>(k)] != 0) return alphaInf * normInf * Margin;
         std::vector<Real>& bt = work.bt;
         std::vector<Real>& size = work.size;
-        std::vector<Real>& a = work.a;
         // B t_k and |B| |t_k|: the dense basic columns in the vector kernel,
         // the sparse ones added after.
-        int dense = 0, sparse = 0;
-        for (int i = 1; i <= m; ++i) {
+        int dense = 0;
+        for (const int i : work.denseRows) {
             const Real entry = s.Tableau[i][k];
             if (entry == 0) continue;
-            const std::vector<Real>& column = denseBasic[static_cast<std::size_t>(i)];
-            if (column.empty()) {
-                work.sparseRows[static_cast<std::size_t>(sparse++)] = i;
-                continue;
-            }
             const auto d = static_cast<std::size_t>(dense++);
-            work.rows[d] = column.data() + 1;
+            work.rows[d] = denseBasic[static_cast<std::size_t>(i)].data() + 1;
             work.magnitudeRows[d] = denseMagnitudes[static_cast<std::size_t>(i)].data() + 1;
             work.factors[d] = entry;
             work.magnitudes[d] = std::fabs(entry);
@@ -628,23 +628,24 @@ struct Certificate {
         Kernels().sumRows(work.rows.data(), work.factors.data(), dense, bt.data() + 1, m);
         Kernels().sumRows(work.magnitudeRows.data(), work.magnitudes.data(), dense, size.data() + 1,
                           m);
-        for (int c = 0; c < sparse; ++c) {
-            const int i = work.sparseRows[static_cast<std::size_t>(c)];
+        for (const int i : work.sparseRows) {
             const Real entry = s.Tableau[i][k];
+            if (entry == 0) continue;
             for (const auto& [t, v] : Basic(i)) {
                 bt[static_cast<std::size_t>(t)] += v * entry;
                 size[static_cast<std::size_t>(t)] += std::fabs(v * entry);
             }
         }
-        std::fill(a.begin(), a.end(), 0);
-        for (const auto& [t, v] : Column(k))
-            a[static_cast<std::size_t>(t)] = v;
+        // The residual in place, negated, and |a_k| added to the sizes.
+        for (const auto& [t, v] : Column(k)) {
+            bt[static_cast<std::size_t>(t)] -= v;
+            size[static_cast<std::size_t>(t)] += std::fabs(v);
+        }
         const Real spread = Gamma(m + 1) + data.deltaA * (1 + Gamma(m + 1));
         Real rho = 0;
         for (int t = 1; t <= m; ++t) {
-            const Real at = a[static_cast<std::size_t>(t)];
-            rho = std::max(rho, std::fabs(at - bt[static_cast<std::size_t>(t)]) +
-                                    spread * (std::fabs(at) + size[static_cast<std::size_t>(t)]));
+            rho = std::max(rho, std::fabs(bt[static_cast<std::size_t>(t)]) +
+                                    spread * size[static_cast<std::size_t>(t)]);
         }
         return normInf * rho * Margin;
     }
@@ -672,26 +673,59 @@ struct Certificate {
         // Entries this far above (below) the criterion surely take part (do
         // not), whatever their spread; TakesPart judges the ones between.
         Real surelyIn, surelyOut;
+        // An entry above quickFrom, and at most 2^100, surely takes part,
+        // and its quotient's interval lies within |q| relativeWidth of q;
+        // quickFrom is Infinity where no such bound is proved.
+        Real quickFrom, relativeWidth;
     };
+
+    // A bound on AroundQuotient's ends without computing them. Where
+    // |t| > max(2^20 rt, 2^-1000), |t| <= 2^100, |d| >= 2^-800 (so q =
+    // fl(-d/t) is at least 2^-900, and |d| / |t| <= |q| (1 + 2^-52)) and
+    // rd / |d| <= P < 2^-4: its divisor Lower(|t| - rt) is at least
+    // |t| (1 - 2^-19), so its radius is at most |q| (P + 2^-20) (1 + 2^-18),
+    // and its width, with its roundings and its 2^-1074 (below |q| 2^-173),
+    // at most W |q|, W = (P + 2^-20) (1 + 2^-15) + 2^-49. E = 3 (P + 2^-20)
+    // as computed exceeds W by more than 2^-21, far above the roundings of
+    // the test (1.3 |q| 2^-53): so where q - |q| E >= H holds as computed,
+    // with H a Real, q - width >= H holds exactly, and its rounding, the
+    // lower end, is not below H either; the upper end is not below q.
+    // For a lower end the same test on -q shows q + width <= -H. An infinite
+    // q, or a test that overflows, passes only where that end is infinite
+    // already and nothing can move it. A smaller |d|, a larger P or a NaN
+    // leave the pair to the full interval.
+    static void SetQuickBound(Across& k) {
+        k.quickFrom = Infinity;
+        k.relativeWidth = Infinity;
+        const Real d = std::fabs(k.criterion);
+        const Real p = k.radius / d * (1 + 0x1p-50);
+        if (!(d >= 0x1p-800 && k.radius >= 0 && p < 0x1p-4)) return;
+        k.quickFrom = std::max({k.surelyIn, k.spread * 0x1p20, 0x1p-1000});
+        k.relativeWidth = 3 * (p + 0x1p-20);
+    }
 
     // The bounds of Across for the test "not below the criterion, and not
     // zero": wide enough to cover the roundings of TakesPart's own bounds.
     static Across AcrossColumn(int column, Real spread, Real criterion, Real radius,
                                Real zeroCriterion) {
         constexpr Real Tiny = 0x1p-1070;
-        return {column,
-                spread,
-                criterion,
-                radius,
-                (spread + zeroCriterion + Tiny) * (1 + 0x1p-48),
-                ((zeroCriterion - Tiny) * (1 - 0x1p-48) - spread) * (1 - 0x1p-48)};
+        Across k{column,
+                 spread,
+                 criterion,
+                 radius,
+                 (spread + zeroCriterion + Tiny) * (1 + 0x1p-48),
+                 ((zeroCriterion - Tiny) * (1 - 0x1p-48) - spread) * (1 - 0x1p-48),
+                 0,
+                 0};
+        SetQuickBound(k);
+        return k;
     }
 
     // Agrees, Differs, or Undecided where an interval is too wide to tell.
     // The ranges as shown are left in `keep` when they agree.
     RangeCheck RangesAgree(ShownRanges* keep = nullptr) const {
         std::vector<Across> across;
-        ColumnWork work(m);
+        ColumnWork work(m, denseBasic);
         for (int k = 1; k <= n; ++k) {
             if (basisRow[static_cast<std::size_t>(k)] != 0 || IsArtificialColumn(s, k)) continue;
             across.push_back(AcrossColumn(k, ColumnRadius(k, work),
@@ -726,10 +760,27 @@ struct Certificate {
                 low = {false, Sum(cost, CriterionRange(2, j))};
             } else {
                 Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
+                // A quotient whose whole interval lies beyond both ends found
+                // so far changes neither: where its bound says so, it is
+                // passed over without its interval (the first quotients
+                // found set the ends, the rest rarely come near).
+                Real hiBar = Infinity, loBar = -Infinity;
                 const TableauRow& row = s.Tableau[r];
                 for (const Across& k : across) {
                     const Real entry = row[static_cast<std::size_t>(k.column)];
                     const Real size = std::fabs(entry);
+                    if (size > k.quickFrom && size <= 0x1p100) {
+                        // The quotient for a positive entry, its negation for
+                        // a negative one: one test serves both ends.
+                        const Real w = -k.criterion / size;
+                        const bool upper = entry > 0;
+                        if (w - std::fabs(w) * k.relativeWidth >= (upper ? hiBar : -loBar)) {
+                            continue;
+                        }
+                        Improve(AroundQuotient(upper ? w : -w, k.radius, entry, k.spread), upper,
+                                lo, hi, loBar, hiBar);
+                        continue;
+                    }
                     if (size < k.surelyOut) continue;
                     if (!(size > k.surelyIn && size < Infinity)) {
                         bool decided = true;
@@ -738,12 +789,8 @@ struct Certificate {
                             continue;
                         }
                     }
-                    const Interval q = NegatedQuotient(k.criterion, k.radius, entry, k.spread);
-                    if (entry > 0) {
-                        hi = {std::min(hi.lo, q.lo), std::min(hi.hi, q.hi)};
-                    } else {
-                        lo = {std::max(lo.lo, q.lo), std::max(lo.hi, q.hi)};
-                    }
+                    Improve(NegatedQuotient(k.criterion, k.radius, entry, k.spread), entry > 0, lo,
+                            hi, loBar, hiBar);
                 }
                 if (!Close(lo, -Infinity, low, cost) || !Close(hi, Infinity, high, cost)) {
                     return RangeCheck::Undecided;
@@ -792,6 +839,19 @@ struct Certificate {
             *keep = {std::move(shownCost), std::move(shownRhs), zeroCriterion};
         }
         return verdict;
+    }
+
+    // A quotient's interval into the lowest upper (highest lower) offset,
+    // with the bar a quotient must pass to change either end.
+    static void Improve(Interval q, bool upper, Interval& lo, Interval& hi, Real& loBar,
+                        Real& hiBar) {
+        if (upper) {
+            hi = {std::min(hi.lo, q.lo), std::min(hi.hi, q.hi)};
+            hiBar = std::max(hi.lo, hi.hi);
+        } else {
+            lo = {std::max(lo.lo, q.lo), std::max(lo.hi, q.hi)};
+            loBar = std::min(lo.lo, lo.hi);
+        }
     }
 
     // A range's end from the interval of its offset: the sentinel where no

@@ -590,23 +590,34 @@ struct Certificate {
     // bound for a column of the initial basis (which is a column of R).
     // Work space of ColumnRadius, kept for all the columns.
     struct ColumnWork {
-        ColumnWork(int m, const std::vector<std::vector<Real>>& denseBasic)
-            : bt(static_cast<std::size_t>(m + 1)),
+        explicit ColumnWork(const Certificate& c)
+            : bt(static_cast<std::size_t>(c.m + 1)),
               size(bt),
-              rows(static_cast<std::size_t>(m)),
+              rows(static_cast<std::size_t>(c.m)),
               magnitudeRows(rows),
-              factors(static_cast<std::size_t>(m)),
+              factors(static_cast<std::size_t>(c.m)),
               magnitudes(factors) {
-            for (int i = 1; i <= m; ++i) {
-                (denseBasic[static_cast<std::size_t>(i)].empty() ? sparseRows : denseRows)
-                    .push_back(i);
+            for (int i = 1; i <= c.m; ++i) {
+                if (!c.denseBasic[static_cast<std::size_t>(i)].empty()) {
+                    denseRows.push_back(i);
+                    continue;
+                }
+                for (const auto& [t, v] : c.Basic(i))
+                    sparseTerms.push_back({i, t, v});
             }
         }
         std::vector<Real> bt, size;
         std::vector<const Real*> rows, magnitudeRows;
         std::vector<Real> factors, magnitudes;
-        // The basis's positions by the form their columns are held in.
-        std::vector<int> denseRows, sparseRows;
+        // The basis's positions whose columns are held dense; the entries of
+        // the others, one list for all, by position.
+        std::vector<int> denseRows;
+        struct SparseTerm {
+            int position;
+            int16_t row;
+            Real value;
+        };
+        std::vector<SparseTerm> sparseTerms;
     };
 
     Real ColumnRadius(int k, ColumnWork& work) const {
@@ -628,13 +639,12 @@ struct Certificate {
         Kernels().sumRows(work.rows.data(), work.factors.data(), dense, bt.data() + 1, m);
         Kernels().sumRows(work.magnitudeRows.data(), work.magnitudes.data(), dense, size.data() + 1,
                           m);
-        for (const int i : work.sparseRows) {
-            const Real entry = s.Tableau[i][k];
-            if (entry == 0) continue;
-            for (const auto& [t, v] : Basic(i)) {
-                bt[static_cast<std::size_t>(t)] += v * entry;
-                size[static_cast<std::size_t>(t)] += std::fabs(v * entry);
-            }
+        // A zero entry adds a zero: the signs of zeros aside, which the
+        // magnitudes below drop, nothing.
+        for (const auto& [i, t, v] : work.sparseTerms) {
+            const Real term = v * s.Tableau[i][k];
+            bt[static_cast<std::size_t>(t)] += term;
+            size[static_cast<std::size_t>(t)] += std::fabs(term);
         }
         // The residual in place, negated, and |a_k| added to the sizes.
         for (const auto& [t, v] : Column(k)) {
@@ -725,7 +735,7 @@ struct Certificate {
     // The ranges as shown are left in `keep` when they agree.
     RangeCheck RangesAgree(ShownRanges* keep = nullptr) const {
         std::vector<Across> across;
-        ColumnWork work(m, denseBasic);
+        ColumnWork work(*this);
         for (int k = 1; k <= n; ++k) {
             if (basisRow[static_cast<std::size_t>(k)] != 0 || IsArtificialColumn(s, k)) continue;
             across.push_back(AcrossColumn(k, ColumnRadius(k, work),

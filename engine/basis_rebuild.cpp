@@ -314,51 +314,47 @@ void FactorResidue(Factors& f, const SetUpData& d) {
     f.modular = Factors::Modular::Factored;
 }
 
-// x = B^-1 x in place.
-void SolveReal(const Factors& f, double* x) {
+// x = B^-1 x in place from the factors in `lu` (column by column) and their
+// row exchanges, in the arithmetic the two steps give: `eliminate(x, l, y)`
+// is x - l y, `divide(x, k, diagonal)` is x over the k-th pivot.
+template <class T, class Eliminate, class Divide>
+void SolveFactored(const Factors& f, const std::vector<int>& swaps, const std::vector<T>& lu, T* x,
+                   Eliminate eliminate, Divide divide) {
     const int m = f.m;
     for (int k = 0; k < m; ++k) {
-        const int pivot = f.swaps[static_cast<std::size_t>(k)];
+        const int pivot = swaps[static_cast<std::size_t>(k)];
         if (pivot != k) std::swap(x[k], x[pivot]);
     }
     for (int k = 0; k < m; ++k) {
-        const double xk = x[k];
+        const T xk = x[k];
         if (xk == 0) continue;
-        const double* l = &f.lu[f.At(0, k)];
+        const T* l = &lu[f.At(0, k)];
         for (int i = k + 1; i < m; ++i)
-            x[i] -= l[i] * xk;
+            x[i] = eliminate(x[i], l[i], xk);
     }
     for (int k = m - 1; k >= 0; --k) {
         if (x[k] == 0) continue;
-        const double* u = &f.lu[f.At(0, k)];
-        x[k] /= u[k];
-        const double xk = x[k];
+        const T* u = &lu[f.At(0, k)];
+        x[k] = divide(x[k], k, u[k]);
+        const T xk = x[k];
         for (int i = 0; i < k; ++i)
-            x[i] -= u[i] * xk;
+            x[i] = eliminate(x[i], u[i], xk);
     }
 }
 
+void SolveReal(const Factors& f, double* x) {
+    SolveFactored(
+        f, f.swaps, f.lu, x, [](double a, double l, double y) { return a - l * y; },
+        [](double a, int, double diagonal) { return a / diagonal; });
+}
+
 void SolveResidue(const Factors& f, uint64_t* x) {
-    const int m = f.m;
-    for (int k = 0; k < m; ++k) {
-        const int pivot = f.swapsResidue[static_cast<std::size_t>(k)];
-        if (pivot != k) std::swap(x[k], x[pivot]);
-    }
-    for (int k = 0; k < m; ++k) {
-        const uint64_t xk = x[k];
-        if (xk == 0) continue;
-        const uint64_t* l = &f.luResidue[f.At(0, k)];
-        for (int i = k + 1; i < m; ++i)
-            x[i] = SubMod(x[i], MulMod(l[i], xk));
-    }
-    for (int k = m - 1; k >= 0; --k) {
-        if (x[k] == 0) continue;
-        x[k] = MulMod(x[k], f.inversePivot[static_cast<std::size_t>(k)]);
-        const uint64_t xk = x[k];
-        const uint64_t* u = &f.luResidue[f.At(0, k)];
-        for (int i = 0; i < k; ++i)
-            x[i] = SubMod(x[i], MulMod(u[i], xk));
-    }
+    SolveFactored(
+        f, f.swapsResidue, f.luResidue, x,
+        [](uint64_t a, uint64_t l, uint64_t y) { return SubMod(a, MulMod(l, y)); },
+        [&f](uint64_t a, int k, uint64_t) {
+            return MulMod(a, f.inversePivot[static_cast<std::size_t>(k)]);
+        });
 }
 
 // An entry whose remaining error is this small beside it is its accurate

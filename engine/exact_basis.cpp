@@ -127,6 +127,15 @@ const std::vector<mpz_class>& ExactBasis::Column(int column) const {
     return columns_by_number_.emplace(column, Solve(direct_, rhs)).first->second;
 }
 
+void ExactBasis::AddTimesColumn(mpz_class& sum, const std::vector<mpz_class>& w, int column) const {
+    for (int t = 1; t <= rows_; ++t) {
+        const mpz_class& cell = setUp_->Cell(t, column);
+        if (sgn(cell) != 0)
+            mpz_addmul(sum.get_mpz_t(), w[static_cast<std::size_t>(t)].get_mpz_t(),
+                       cell.get_mpz_t());
+    }
+}
+
 const std::vector<mpz_class>& ExactBasis::Row(int row) const {
     auto found = rows_by_number_.find(row);
     if (found != rows_by_number_.end()) return found->second;
@@ -134,15 +143,8 @@ const std::vector<mpz_class>& ExactBasis::Row(int row) const {
     unit[static_cast<std::size_t>(row)] = 1;
     const std::vector<mpz_class> w = Solve(transposed_, unit);
     std::vector<mpz_class> entries(static_cast<std::size_t>(columns_ + 1));
-    for (int k = 1; k <= columns_; ++k) {
-        mpz_class& sum = entries[static_cast<std::size_t>(k)];
-        for (int t = 1; t <= rows_; ++t) {
-            const mpz_class& cell = setUp_->Cell(t, k);
-            if (sgn(cell) != 0)
-                mpz_addmul(sum.get_mpz_t(), w[static_cast<std::size_t>(t)].get_mpz_t(),
-                           cell.get_mpz_t());
-        }
-    }
+    for (int k = 1; k <= columns_; ++k)
+        AddTimesColumn(entries[static_cast<std::size_t>(k)], w, k);
     return rows_by_number_.emplace(row, std::move(entries)).first->second;
 }
 
@@ -157,12 +159,7 @@ const std::vector<mpz_class>& ExactBasis::Criteria(int level) const {
     criteria.assign(static_cast<std::size_t>(columns_ + 1), mpz_class(0));
     for (int j = 1; j <= columns_; ++j) {
         mpz_class& sum = criteria[static_cast<std::size_t>(j)];
-        for (int t = 1; t <= rows_; ++t) {
-            const mpz_class& cell = setUp_->Cell(t, j);
-            if (sgn(cell) != 0)
-                mpz_addmul(sum.get_mpz_t(), prices[static_cast<std::size_t>(t)].get_mpz_t(),
-                           cell.get_mpz_t());
-        }
+        AddTimesColumn(sum, prices, j);
         mpz_submul(sum.get_mpz_t(), transposed_.determinant.get_mpz_t(),
                    setUp_->Cost(level, j).num.get_mpz_t());
     }

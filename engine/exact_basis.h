@@ -43,6 +43,8 @@ class ExactBasis : public ExactView {
     bool Eliminate(Factors& factors, std::vector<mpz_class> matrix) const;
     // The solution times the determinant, for a right-hand side indexed 1..m.
     std::vector<mpz_class> Solve(const Factors& factors, const std::vector<mpz_class>& rhs) const;
+    // sum += w . (the set-up data's column), over the rows.
+    void AddTimesColumn(mpz_class& sum, const std::vector<mpz_class>& w, int column) const;
     const std::vector<mpz_class>& Column(int column) const;
     const std::vector<mpz_class>& Criteria(int level) const;
     // The row of a tableau column's entries across the columns; T_rk times

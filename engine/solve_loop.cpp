@@ -53,6 +53,16 @@ struct Solver {
 
     bool MayPivotOut() const { return pivotOuts < PivotOutsPerRow * store.ConstraintCount; }
 
+    // A pivot column choice; the observer hears when it made the cycling
+    // guard take over.
+    template <class Choose>
+    ColumnChoice TellingCycling(Choose choose) {
+        const bool guarded = state.CyclingPrevented;
+        const ColumnChoice choice = choose();
+        if (!guarded && state.CyclingPrevented) observer.CyclingPrevented();
+        return choice;
+    }
+
     // The floating iteration from the tableau in the store to its next ending.
     SolveEnding IterateToEnding() {
         for (;;) {
@@ -61,10 +71,9 @@ struct Solver {
                 state.Feasibility = TestFeasibility(store, iterationCriterion);
                 return End(state, SolveEnding::Optimal);
             }
-            const bool guarded = state.CyclingPrevented;
-            const ColumnChoice choice = ChoosePivotColumn(store, state);
+            const ColumnChoice choice =
+                TellingCycling([&] { return ChoosePivotColumn(store, state); });
             if (choice == ColumnChoice::NoLevelLeft) return End(state, SolveEnding::NoLevelLeft);
-            if (!guarded && state.CyclingPrevented) observer.CyclingPrevented();
             if (choice == ColumnChoice::LevelAdvanced) continue;
             if (const ArithmeticFault fault = FindPivotRow(store, state, iterationCriterion)) {
                 return EndByFault(state, fault);
@@ -197,10 +206,9 @@ struct Solver {
                 tableau.CopyTo(store);
                 return End(state, SolveEnding::Optimal);
             }
-            const bool guarded = state.CyclingPrevented;
-            const ColumnChoice choice = ExactChoosePivotColumn(tableau, state);
+            const ColumnChoice choice =
+                TellingCycling([&] { return ExactChoosePivotColumn(tableau, state); });
             if (choice == ColumnChoice::NoLevelLeft) return End(state, SolveEnding::NoLevelLeft);
-            if (!guarded && state.CyclingPrevented) observer.CyclingPrevented();
             if (choice == ColumnChoice::LevelAdvanced) continue;
             ExactFindPivotRow(tableau, store, state);
             if (state.Unbounded || state.NoFeasibleSolution) {

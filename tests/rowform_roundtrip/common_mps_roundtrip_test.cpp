@@ -72,13 +72,13 @@ std::string NameOf(char kind, int index, std::mt19937& random) {
 }
 
 // A column's BOUNDS lines, the rows they add, and a value within them.
-struct ColumnBoundsSpec {
+struct ColumnBoundLines {
     std::vector<std::string> lines;
     int rows = 0;
     int point = 0;
 };
 
-ColumnBoundsSpec RandomBounds(const std::string& column, std::mt19937& random) {
+ColumnBoundLines RandomBounds(const std::string& column, std::mt19937& random) {
     const auto line = [&column](const char* type, int value) {
         return std::string(" ") + type + " BND " + column + " " + std::to_string(value);
     };
@@ -138,7 +138,7 @@ Model RandomModel(uint64_t seed) {
         rowNames.push_back(NameOf('R', i + 1, random));
         types.push_back("LGEL"[random() % 4]);
     }
-    std::vector<ColumnBoundsSpec> bounds;
+    std::vector<ColumnBoundLines> bounds;
     for (int k = 0; k < columns; ++k) {
         columnNames.push_back(NameOf('C', k + 1, random));
         bounds.push_back(RandomBounds(columnNames[k], random));
@@ -193,10 +193,10 @@ Model RandomModel(uint64_t seed) {
         ++added;
     }
     out << "BOUNDS\n";
-    for (const ColumnBoundsSpec& spec : bounds) {
-        for (const std::string& line : spec.lines)
+    for (const ColumnBoundLines& column : bounds) {
+        for (const std::string& line : column.lines)
             out << line << "\n";
-        added += spec.rows;
+        added += column.rows;
     }
     out << "ENDATA\n";
     model.text = out.str();

@@ -298,9 +298,21 @@ struct Certificate {
     std::vector<SparseColumn> basic;  // the basis's columns by position
     std::vector<int> basisRow;        // the row of each basic column, 0 for the others
     std::vector<int> unitOf;          // the initial basis position of each column, 0 for the others
-    Real normInf = 0, norm1 = 0;      // bounds on ||B*^-1||
+    // A non-basic column that set-up added as a unit column in a row where
+    // a basic column is one too (a surplus and its Extra column) is, in the
+    // accurate tableau, that basic column's unit vector times twinFactor:
+    // its row there, 0 for the others.
+    std::vector<int> twinRow;
+    std::vector<Real> twinFactor;
+    // Columns the store holds exactly as the accurate tableau has them: the
+    // basic columns, and the twins whose entries are their unit vectors.
+    std::vector<bool> exactColumn;
+    Real normInf = 0, norm1 = 0;  // bounds on ||B*^-1||
     Real alphaInf = 0;
     Real betaX = 0;  // on |x* - x| for every basic value
+    // On |(b* - B* x)_t|, row by row, and on |c_B* x* - c_B* x| = |y* (b* - B* x)|
+    // level by level: far tighter for the objective than the values' bound.
+    std::vector<Real> rho, objectiveSpread;
     // The basic values the ranges start from, and their radii: the floating
     // ones within betaX, or exact ones rounded.
     std::vector<Real> value, valueRadius;
@@ -327,9 +339,45 @@ struct Certificate {
             unitOf[static_cast<std::size_t>(s.InitialBasis[i])] = i;
         }
         if (!BoundTheInverse()) return false;
+        FindTwins();
         BoundTheValues();
         BoundTheCriteria();
         return true;
+    }
+
+    void FindTwins() {
+        const int structural = s.OriginalVariableCount;
+        const auto single = [&](int column) {
+            return column > structural && Column(column).size() == 1;
+        };
+        // The basic position holding each row's added unit column, if any.
+        std::vector<int> unitBasic(static_cast<std::size_t>(m + 1), 0);
+        for (int j = 1; j <= m; ++j) {
+            if (single(s.Basis[j])) unitBasic[static_cast<std::size_t>(Basic(j)[0].first)] = j;
+        }
+        twinRow.assign(static_cast<std::size_t>(n + 1), 0);
+        twinFactor.assign(static_cast<std::size_t>(n + 1), 0);
+        exactColumn.assign(static_cast<std::size_t>(n + 1), false);
+        for (int k = 1; k <= n; ++k) {
+            const auto u = static_cast<std::size_t>(k);
+            if (basisRow[u] != 0) {
+                exactColumn[u] = true;
+                continue;
+            }
+            if (!single(k)) continue;
+            const auto [t, v] = Column(k)[0];
+            const int r = unitBasic[static_cast<std::size_t>(t)];
+            if (r == 0) continue;
+            const Real w = Basic(r)[0].second;
+            // Set-up's unit columns hold +-1: the quotient is exact.
+            if (std::fabs(v) != std::fabs(w)) continue;
+            twinRow[u] = r;
+            twinFactor[u] = v == w ? 1 : -1;
+            bool unit = true;
+            for (int i = 1; i <= m && unit; ++i)
+                unit = s.Tableau[i][k] == (i == r ? twinFactor[u] : 0);
+            exactColumn[u] = unit;
+        }
     }
 
     bool BoundTheInverse() {
@@ -412,15 +460,34 @@ struct Certificate {
             }
         }
         const Real spread = Gamma(m + 1) + data.deltaA * (1 + Gamma(m + 1));
-        Real rho = 0;
+        rho.assign(static_cast<std::size_t>(m + 1), 0);
+        Real largest = 0;
         for (int t = 1; t <= m; ++t) {
             const Real b = s.InitialRhs[t];
-            rho = std::max(rho, std::fabs(b - bx[static_cast<std::size_t>(t)]) +
-                                    spread * (std::fabs(b) + size[static_cast<std::size_t>(t)]));
+            const auto u = static_cast<std::size_t>(t);
+            rho[u] = std::fabs(b - bx[u]) + spread * (std::fabs(b) + size[u]);
+            largest = std::max(largest, rho[u]);
         }
-        betaX = normInf * rho * Margin;
+        betaX = normInf * largest * Margin;
         value.assign(s.Rhs.begin(), s.Rhs.begin() + m + 1);
         valueRadius.assign(static_cast<std::size_t>(m + 1), betaX);
+    }
+
+    // A twin's criterion is f c_j - c_k with the costs of added columns, which
+    // are exact (the design's Extra costs at the first level, zero below):
+    // exact as a Real where its one sum rounds nothing. A criterion that is
+    // exactly zero has no radius to straddle zero with.
+    void TwinCriterion(int level, int k) {
+        const auto u = static_cast<std::size_t>(k);
+        const int r = twinRow[u];
+        if (r == 0) return;
+        const Real a = twinFactor[u] * s.ObjectiveRows[level][s.Basis[r]];
+        const Real b = -s.ObjectiveRows[level][k];
+        const Real sum = a + b;
+        const Real bVirtual = sum - a;
+        if ((a - (sum - bVirtual)) + (b - bVirtual) != 0) return;
+        criterion[static_cast<std::size_t>(level)][u] = sum;
+        radius[static_cast<std::size_t>(level)][u] = 0;
     }
 
     // Exact basic values and level-2 criteria in place of the recomputed
@@ -446,6 +513,7 @@ struct Certificate {
         criterion.assign(static_cast<std::size_t>(levels + 1),
                          std::vector<Real>(static_cast<std::size_t>(n + 1), 0));
         radius = criterion;
+        objectiveSpread.assign(static_cast<std::size_t>(levels + 1), Infinity);
         std::vector<Real> cB(static_cast<std::size_t>(m + 1)), y(cB);
         for (int l = 1; l <= levels; ++l) {
             const Real deltaC = l == 1 ? 0 : data.deltaC;
@@ -475,6 +543,12 @@ struct Certificate {
                 sigma = std::max(sigma, std::fabs(c - by) + error);
             }
             const Real betaY = norm1 * sigma * Margin;
+            Real dual = 0;
+            for (int t = 1; t <= m; ++t) {
+                const auto u = static_cast<std::size_t>(t);
+                dual += (std::fabs(y[u]) + betaY) * rho[u];
+            }
+            objectiveSpread[static_cast<std::size_t>(l)] = dual * Margin;
             for (int k = 1; k <= n; ++k) {
                 if (basisRow[static_cast<std::size_t>(k)] != 0) continue;
                 Real z = 0, size = 0, norm = 0;
@@ -493,6 +567,7 @@ struct Certificate {
                     (betaY * norm * (1 + data.deltaA) + Gamma(terms) * (size + std::fabs(c)) +
                      data.deltaA * size + deltaC * std::fabs(c)) *
                     Margin;
+                TwinCriterion(l, k);
             }
         }
     }
@@ -554,8 +629,9 @@ struct Certificate {
                 size += std::fabs(c * s.Rhs[j]);
                 weight += std::fabs(c);
             }
-            const Real spread =
-                (weight * betaX * (1 + deltaC) + Gamma(m) * size + deltaC * size) * Margin;
+            const Real error = std::min(weight * betaX * (1 + deltaC),
+                                        objectiveSpread[static_cast<std::size_t>(l)]);
+            const Real spread = (error + Gamma(m) * size + deltaC * size) * Margin;
             Interval accurate = Around(v, spread);
             Real shown = s.ObjectiveValues[l];
             if (!s.Minimize && l >= 2) {
@@ -621,6 +697,7 @@ struct Certificate {
     };
 
     Real ColumnRadius(int k, ColumnWork& work) const {
+        if (exactColumn[static_cast<std::size_t>(k)]) return 0;
         if (unitOf[static_cast<std::size_t>(k)] != 0) return alphaInf * normInf * Margin;
         std::vector<Real>& bt = work.bt;
         std::vector<Real>& size = work.size;
@@ -818,8 +895,7 @@ struct Certificate {
         for (int i = 1; i <= m; ++i) {
             const BoundRange& shown = shownRhs[static_cast<std::size_t>(i)];
             const int c = s.InitialBasis[i];
-            // A basic column is a unit column, exactly, in the accurate tableau too.
-            const Real spread = basisRow[static_cast<std::size_t>(c)] != 0 ? 0 : columnSpread;
+            const Real spread = exactColumn[static_cast<std::size_t>(c)] ? 0 : columnSpread;
             Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
             for (int r = 1; r <= m; ++r) {
                 const Real entry = s.Tableau[r][c];

@@ -3,6 +3,8 @@
 // optimum it must give.
 #include "engine/verification.h"
 
+#include "engine/float_certificate.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,6 +231,56 @@ TEST(Verification, WrongEndingsAreRefusedAndRightOnesAccepted) {
         ExactTableau tableau;
         const EndingCheck check = VerifyEnding(*s, exact, state, Default, tableau);
         EXPECT_EQ(check.agrees, c.agrees);
+    }
+}
+
+// The quick check settles, without the exact factors, an optimum where a
+// ">" row's surplus is basic: its Extra column is then exactly the negated
+// unit column of that row, its criteria exact (zero below the Extra level).
+// Tampering with what it then takes as exact must still be refused.
+TEST(Verification, QuickCheckSettlesTheExtraColumnOfABasicSurplus) {
+    // C1: X1 + X2 < 4, C2: X1 - X2 < 2, C3: X1 > 1; maximise 2X1 + X2:
+    // 7 at X1 = 3, X2 = 1, the surplus of C3 basic at 2.
+    const LpSpec surplusBasic{
+        {"X1", "X2"},
+        {{"C1", {1, 1}, 'L', 4}, {"C2", {1, -1}, 'L', 2}, {"C3", {1, 0}, 'G', 1}},
+        {{"Z", {2, 1}}},
+        false};
+    using Tamper = std::function<void(ProblemStore&)>;
+    struct Case {
+        const char* what;
+        Tamper tamper;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"as solved", [](ProblemStore&) {}, true},
+        {"the Extra column's criterion made non-zero",
+         [](ProblemStore& s) { s.CriterionRows[2][s.InitialBasis[3]] = 0.5; }, false},
+        {"the Extra column's entry moved off its unit",
+         [](ProblemStore& s) {
+             for (int i = 1; i <= s.ConstraintCount; ++i) {
+                 if (s.Tableau[i][s.InitialBasis[3]] != 0) s.Tableau[i][s.InitialBasis[3]] *= 2;
+             }
+         },
+         false},
+        {"the optimum off below the printed precision",
+         [](ProblemStore& s) { s.ObjectiveValues[2] -= 1E-7; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = MakeStore(surplusBasic);
+        SolveState state = SetUpAndSolve(*s, Default, {.verify = false});
+        ASSERT_EQ(state.Ending, SolveEnding::Optimal);
+        EXPECT_NEAR(UserOptimum(*s), 7, 1E-12);
+        const ExactProblem exact = TypedNumbers(*MakeStore(surplusBasic));
+        c.tamper(*s);
+        FeasibilityTest feasibility;
+        ShownRanges ranges;
+        if (c.agrees) {
+            EXPECT_TRUE(CertifyOptimalEnding(*s, exact, state, Default, feasibility, ranges));
+        }
+        ExactTableau tableau;
+        EXPECT_EQ(VerifyEnding(*s, exact, state, Default, tableau).agrees, c.agrees);
     }
 }
 

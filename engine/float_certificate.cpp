@@ -987,4 +987,16 @@ bool OptimumClose(Real shown, Real accurate) {
     return std::fabs(shown - accurate) <= OptimumTolerance * std::max(1.0, std::fabs(accurate));
 }
 
+// Four tolerances off: the proven figure's own tolerance, the accurate
+// value's larger magnitude and the roundings take less than two of them.
+bool OptimumFar(Real shown, Real proven) {
+    return std::fabs(shown - proven) > 4 * OptimumTolerance * std::max(1.0, std::fabs(proven));
+}
+
+bool CertifySigns(const ProblemStore& store, const ExactProblem& exact, Real zeroCriterion) {
+    Certificate check(store, zeroCriterion);
+    FeasibilityTest feasibility;
+    return check.Prepare(exact) && check.ValuesAgree(feasibility) && check.CriteriaAgree();
+}
+
 }  // namespace pv

@@ -20,6 +20,9 @@ struct ProblemStore;
 // digit wrong.
 inline constexpr Real OptimumTolerance = 1E-10;
 bool OptimumClose(Real shown, Real accurate);
+// True when `shown` is far enough from `proven` (a figure itself within
+// OptimumTolerance of the accurate value) that it cannot be close to it.
+bool OptimumFar(Real shown, Real proven);
 
 // Ordered: a verdict of a whole is the worst of its parts'.
 enum class RangeCheck { Agrees, Undecided, Differs };
@@ -32,6 +35,11 @@ enum class RangeCheck { Agrees, Undecided, Differs };
 bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
                           const SolveState& state, Real zeroCriterion, FeasibilityTest& feasibility,
                           ShownRanges& ranges);
+
+// True when the signs of the basic values (all above zero) and of every
+// criterion the optimality test reads are proven to be the accurate ones, so
+// that the test decides on the store as it would on the accurate tableau.
+bool CertifySigns(const ProblemStore& store, const ExactProblem& exact, Real zeroCriterion);
 
 // The ranges the sensitivity analysis would print from the store, against
 // the design's range formulas on the accurate tableau of the same basis: the

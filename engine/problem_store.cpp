@@ -68,4 +68,33 @@ void SaveInitialTableau(ProblemStore& store) {
     store.InitialRhs = store.Rhs;
 }
 
+void CopyNumbers(const ProblemStore& from, ProblemStore& to) {
+    const int m = from.ConstraintCount;
+    const std::size_t width = sizeof(Real) * (static_cast<std::size_t>(from.ColumnCount) + 1);
+    for (int i = 1; i <= m; ++i) {
+        std::memcpy(to.Tableau[i].data(), from.Tableau[i].data(), width);
+        std::memcpy(to.InitialTableau[i].data(), from.InitialTableau[i].data(), width);
+    }
+    for (int l = 1; l <= from.LevelCount; ++l) {
+        std::memcpy(to.ObjectiveRows[l].data(), from.ObjectiveRows[l].data(), width);
+        std::memcpy(to.CriterionRows[l].data(), from.CriterionRows[l].data(), width);
+    }
+    to.Rhs = from.Rhs;
+    to.InitialRhs = from.InitialRhs;
+    to.Relations = from.Relations;
+    to.ObjectiveValues = from.ObjectiveValues;
+    to.Basis = from.Basis;
+    to.InitialBasis = from.InitialBasis;
+    to.RowNegated = from.RowNegated;
+    to.ConstraintCount = from.ConstraintCount;
+    to.ColumnCount = from.ColumnCount;
+    to.OriginalVariableCount = from.OriginalVariableCount;
+    to.SlackCount = from.SlackCount;
+    to.ArtificialCount = from.ArtificialCount;
+    to.LevelCount = from.LevelCount;
+    to.Minimize = from.Minimize;
+    to.NegativeRhs = from.NegativeRhs;
+    to.RowsAsAllocated = false;
+}
+
 }  // namespace pv

@@ -81,6 +81,10 @@ void ClearProblem(ProblemStore& store);
 // ranges start from: the rows and columns in use.
 void SaveInitialTableau(ProblemStore& store);
 
+// The numbers of the problem in `from` into `to`, the corners of the blocks
+// of rows in use; the names stay as they are in `to`.
+void CopyNumbers(const ProblemStore& from, ProblemStore& to);
+
 // Whether column j is one of the artificial columns set-up added.
 inline bool IsArtificialColumn(const ProblemStore& store, int column) {
     return column > store.ColumnCount - store.ArtificialCount;

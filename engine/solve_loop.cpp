@@ -158,7 +158,13 @@ struct Solver {
                 }
                 iterationCriterion = FinestZeroCriterion;
             }
-            if (!Rebuild(startOver ? store.InitialBasis : store.Basis)) return FinishExactly();
+            if (!startOver && check.accurate) {
+                // The check rebuilt the tableau of this basis already.
+                CopyNumbers(*check.accurate, store);
+                CountRebuild();
+            } else if (!Rebuild(startOver ? store.InitialBasis : store.Basis)) {
+                return FinishExactly();
+            }
         }
     }
 

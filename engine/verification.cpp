@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/short_text.h"
+#include "engine/basis_rebuild.h"
 #include "engine/exact_basis.h"
 #include "engine/exact_simplex.h"
 #include "engine/float_certificate.h"
@@ -276,6 +277,45 @@ EndingCheck Judge(const ExactView& t, const ExactTableau& setUp, const ProblemSt
     return check;
 }
 
+// An optimal ending the quick check could not settle, most often because
+// the floating tableau's own inverse has drifted too far to prove anything:
+// the accurate tableau of the same basis, rebuilt the quick way, where its
+// figures, proved by the quick check, show the ending wrong (another
+// decision of the optimality test, or an objective level apart). Nothing
+// where they do not settle it.
+std::unique_ptr<ProblemStore> DisprovedByRebuild(const ProblemStore& store,
+                                                 const ExactProblem& exact, const SolveState& state,
+                                                 Real zeroCriterion) {
+    auto accurate = std::make_unique_for_overwrite<ProblemStore>();
+    CopyNumbers(store, *accurate);
+    if (!RebuildTableau(
+            exact, *accurate,
+            {store.Basis.data(), static_cast<std::size_t>(store.ConstraintCount + 1)})) {
+        return nullptr;
+    }
+    SolveState replay;
+    replay.Cycling.smallestSubscript = state.Cycling.smallestSubscript;
+    TestOptimality(*accurate, replay);
+    if (!replay.Optimal) {
+        if (CertifySigns(*accurate, exact, zeroCriterion)) return accurate;
+        return nullptr;
+    }
+    replay.Ending = SolveEnding::Optimal;
+    FeasibilityTest feasibility;
+    ShownRanges ranges;
+    if (!CertifyOptimalEnding(*accurate, exact, replay, zeroCriterion, feasibility, ranges) ||
+        !feasibility.feasible) {
+        return nullptr;
+    }
+    if (replay.MultipleOptimum != state.MultipleOptimum) return accurate;
+    for (int l = 1; l <= store.LevelCount; ++l) {
+        const Real shown = store.ObjectiveValues[l];
+        const Real proven = accurate->ObjectiveValues[l];
+        if (!SameText(shown, proven, ValueDecimals) || OptimumFar(shown, proven)) return accurate;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 EndingCheck VerifyEnding(const ProblemStore& store, const ExactProblem& exact,
@@ -285,6 +325,10 @@ EndingCheck VerifyEnding(const ProblemStore& store, const ExactProblem& exact,
         check.agrees = true;
         check.ending = SolveEnding::Optimal;
         return check;
+    }
+    if (state.Ending == SolveEnding::Optimal) {
+        check.accurate = DisprovedByRebuild(store, exact, state, zeroCriterion);
+        if (check.accurate) return check;
     }
     tableau.SetUp(exact, store);
     ExactBasis basis;

@@ -4,6 +4,8 @@
 // and every number the reports print at the precision they print it.
 #pragma once
 
+#include <memory>
+
 #include "common/numbers.h"
 #include "engine/exact_problem.h"
 #include "engine/exact_tableau.h"
@@ -28,6 +30,9 @@ struct EndingCheck {
     bool infeasibleBasis = false;
     // The sensitivity ranges as shown, where the check computed them.
     ShownRanges ranges;
+    // Where the accurate tableau of the floating basis proved the ending
+    // wrong: that tableau, ready to take the floating one's place.
+    std::unique_ptr<ProblemStore> accurate;
 };
 
 // `state` is the floating solve's at its ending (Optimal, NotFeasible or

@@ -4,6 +4,7 @@
 #include "engine/verification.h"
 
 #include "engine/float_certificate.h"
+#include "engine/simplex.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,26 @@ TEST(Verification, QuickCheckSettlesTheExtraColumnOfABasicSurplus) {
         ExactTableau tableau;
         EXPECT_EQ(VerifyEnding(*s, exact, state, Default, tableau).agrees, c.agrees);
     }
+}
+
+// Where the floating inverse has drifted too far for the quick check, the
+// accurate tableau of the same basis, its signs proved, shows the ending
+// wrong without the exact factors, and is handed over for the rebuild.
+TEST(Verification, TheRebuiltTableauDisprovesADriftedEnding) {
+    auto s = MakeStore(FiveBlends());
+    const SolveState state = SetUpAndSolve(*s, Default, {.verify = false});
+    ASSERT_EQ(state.Ending, SolveEnding::Optimal);
+    EXPECT_GT(std::fabs(UserOptimum(*s) - 13225), 1);
+    const ExactProblem exact = TypedNumbers(*MakeStore(FiveBlends()));
+    ExactTableau tableau;
+    const EndingCheck check = VerifyEnding(*s, exact, state, Default, tableau);
+    EXPECT_FALSE(check.agrees);
+    ASSERT_NE(check.accurate, nullptr);
+    EXPECT_EQ(check.accurate->Basis, s->Basis);
+    // The floating tableau claimed an optimum this basis does not hold.
+    SolveState replay;
+    TestOptimality(*check.accurate, replay);
+    EXPECT_FALSE(replay.Optimal);
 }
 
 }  // namespace

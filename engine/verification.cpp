@@ -277,11 +277,40 @@ EndingCheck Judge(const ExactView& t, const ExactTableau& setUp, const ProblemSt
     return check;
 }
 
+// Whether a figure the reports print from `store` is shown otherwise from
+// `proven`, whose figures all print as the accurate ones do: the values, the
+// objective levels (to their tolerance as well), and with one objective which
+// shadow prices and reduced costs are listed, and their texts.
+bool ShownFiguresDiffer(const ProblemStore& store, const ProblemStore& proven) {
+    for (int i = 1; i <= store.ConstraintCount; ++i) {
+        if (IsArtificialColumn(store, store.Basis[i])) continue;
+        if (!SameText(store.Rhs[i], proven.Rhs[i], ValueDecimals)) return true;
+    }
+    for (int l = 1; l <= store.LevelCount; ++l) {
+        const Real shown = store.ObjectiveValues[l];
+        const Real accurate = proven.ObjectiveValues[l];
+        if (!SameText(shown, accurate, ValueDecimals) || OptimumFar(shown, accurate)) return true;
+    }
+    if (store.LevelCount != 2) return false;
+    const auto differs = [&](int column) {
+        const Real shown = store.CriterionRows[2][column];
+        const Real accurate = proven.CriterionRows[2][column];
+        return (shown != 0) != (accurate != 0) || !SameText(shown, accurate, ValueDecimals);
+    };
+    for (int i = 1; i <= store.ConstraintCount; ++i) {
+        if (differs(store.InitialBasis[i])) return true;
+    }
+    for (int j = 1; j <= store.OriginalVariableCount; ++j) {
+        if (differs(j)) return true;
+    }
+    return false;
+}
+
 // An optimal ending the quick check could not settle, most often because
 // the floating tableau's own inverse has drifted too far to prove anything:
 // the accurate tableau of the same basis, rebuilt the quick way, where its
 // figures, proved by the quick check, show the ending wrong (another
-// decision of the optimality test, or an objective level apart). Nothing
+// decision of the optimality test, or a figure the reports print). Nothing
 // where they do not settle it.
 std::unique_ptr<ProblemStore> DisprovedByRebuild(const ProblemStore& store,
                                                  const ExactProblem& exact, const SolveState& state,
@@ -307,11 +336,8 @@ std::unique_ptr<ProblemStore> DisprovedByRebuild(const ProblemStore& store,
         !feasibility.feasible) {
         return nullptr;
     }
-    if (replay.MultipleOptimum != state.MultipleOptimum) return accurate;
-    for (int l = 1; l <= store.LevelCount; ++l) {
-        const Real shown = store.ObjectiveValues[l];
-        const Real proven = accurate->ObjectiveValues[l];
-        if (!SameText(shown, proven, ValueDecimals) || OptimumFar(shown, proven)) return accurate;
+    if (replay.MultipleOptimum != state.MultipleOptimum || ShownFiguresDiffer(store, *accurate)) {
+        return accurate;
     }
     return nullptr;
 }

@@ -187,27 +187,32 @@ TEST(Verification, WrongEndingsAreRefusedAndRightOnesAccepted) {
         int stopAfter;  // 0: solved to its ending
         Tamper tamper;
         bool agrees;
+        // Refused on the proved figures of the accurate tableau of the same
+        // basis, without the exact factors.
+        bool byRebuild = false;
     };
     const Case cases[] = {
         {"the optimum as solved", &example, 0, nothing, true},
         {"the optimum off in the last printed digit", &example, 0,
-         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 0.001; }, false},
+         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 0.001; }, false, true},
         {"the optimum off below the printed precision, above 1E-10", &example, 0,
-         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 1E-7; }, false},
+         [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] -= 1E-7; }, false, true},
         {"the optimum off in its last bits", &example, 0,
          [](ProblemStore& s, SolveState&) { s.ObjectiveValues[2] *= 1 + 1E-13; }, true},
         {"a basic value tampered", &example, 0,
-         [&](ProblemStore& s, SolveState&) { s.Rhs[basicRow(s, 1)] += 0.01; }, false},
+         [&](ProblemStore& s, SolveState&) { s.Rhs[basicRow(s, 1)] += 0.01; }, false, true},
         {"a shadow price tampered", &example, 0,
-         [](ProblemStore& s, SolveState&) { s.CriterionRows[2][s.InitialBasis[1]] *= 1.01; },
-         false},
+         [](ProblemStore& s, SolveState&) { s.CriterionRows[2][s.InitialBasis[1]] *= 1.01; }, false,
+         true},
         {"a shadow price shown as zero", &example, 0,
-         [](ProblemStore& s, SolveState&) { s.CriterionRows[2][s.InitialBasis[1]] = 0; }, false},
+         [](ProblemStore& s, SolveState&) { s.CriterionRows[2][s.InitialBasis[1]] = 0; }, false,
+         true},
         {"a range moved by an entry of the final tableau", &example, 0,
          [&](ProblemStore& s, SolveState&) { s.Tableau[basicRow(s, 2)][s.InitialBasis[1]] *= 2; },
          false},
         {"a basis short of the optimum claimed optimal", &example, 2,
-         [](ProblemStore&, SolveState& state) { state.Ending = SolveEnding::Optimal; }, false},
+         [](ProblemStore&, SolveState& state) { state.Ending = SolveEnding::Optimal; }, false,
+         true},
         {"the optimum claimed unbounded", &example, 0,
          [](ProblemStore& s, SolveState& state) {
              state.Ending = SolveEnding::Unbounded;
@@ -232,6 +237,7 @@ TEST(Verification, WrongEndingsAreRefusedAndRightOnesAccepted) {
         ExactTableau tableau;
         const EndingCheck check = VerifyEnding(*s, exact, state, Default, tableau);
         EXPECT_EQ(check.agrees, c.agrees);
+        EXPECT_EQ(check.accurate != nullptr, c.byRebuild);
     }
 }
 

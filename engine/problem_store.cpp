@@ -68,33 +68,35 @@ void SaveInitialTableau(ProblemStore& store) {
     store.InitialRhs = store.Rhs;
 }
 
-void CopyNumbers(const ProblemStore& from, ProblemStore& to) {
-    const int m = from.ConstraintCount;
-    const std::size_t width = sizeof(Real) * (static_cast<std::size_t>(from.ColumnCount) + 1);
-    for (int i = 1; i <= m; ++i) {
-        std::memcpy(to.Tableau[i].data(), from.Tableau[i].data(), width);
-        std::memcpy(to.InitialTableau[i].data(), from.InitialTableau[i].data(), width);
-    }
-    for (int l = 1; l <= from.LevelCount; ++l) {
-        std::memcpy(to.ObjectiveRows[l].data(), from.ObjectiveRows[l].data(), width);
-        std::memcpy(to.CriterionRows[l].data(), from.CriterionRows[l].data(), width);
-    }
-    to.Rhs = from.Rhs;
-    to.InitialRhs = from.InitialRhs;
-    to.Relations = from.Relations;
-    to.ObjectiveValues = from.ObjectiveValues;
-    to.Basis = from.Basis;
-    to.InitialBasis = from.InitialBasis;
-    to.RowNegated = from.RowNegated;
-    to.ConstraintCount = from.ConstraintCount;
-    to.ColumnCount = from.ColumnCount;
-    to.OriginalVariableCount = from.OriginalVariableCount;
-    to.SlackCount = from.SlackCount;
-    to.ArtificialCount = from.ArtificialCount;
-    to.LevelCount = from.LevelCount;
-    to.Minimize = from.Minimize;
-    to.NegativeRhs = from.NegativeRhs;
-    to.RowsAsAllocated = false;
+void TableauSnapshot::Save(const ProblemStore& store) {
+    rows = store.ConstraintCount;
+    width = store.ColumnCount + 1;
+    levels = store.LevelCount;
+    const auto w = static_cast<std::size_t>(width);
+    tableau.resize(static_cast<std::size_t>(rows) * w);
+    criteria.resize(static_cast<std::size_t>(levels) * w);
+    for (int i = 1; i <= rows; ++i)
+        std::memcpy(&tableau[static_cast<std::size_t>(i - 1) * w], store.Tableau[i].data(),
+                    w * sizeof(Real));
+    for (int l = 1; l <= levels; ++l)
+        std::memcpy(&criteria[static_cast<std::size_t>(l - 1) * w], store.CriterionRows[l].data(),
+                    w * sizeof(Real));
+    rhs = store.Rhs;
+    objectiveValues = store.ObjectiveValues;
+    basis = store.Basis;
+}
+
+void TableauSnapshot::Restore(ProblemStore& store) const {
+    const auto w = static_cast<std::size_t>(width);
+    for (int i = 1; i <= rows; ++i)
+        std::memcpy(store.Tableau[i].data(), &tableau[static_cast<std::size_t>(i - 1) * w],
+                    w * sizeof(Real));
+    for (int l = 1; l <= levels; ++l)
+        std::memcpy(store.CriterionRows[l].data(), &criteria[static_cast<std::size_t>(l - 1) * w],
+                    w * sizeof(Real));
+    store.Rhs = rhs;
+    store.ObjectiveValues = objectiveValues;
+    store.Basis = basis;
 }
 
 }  // namespace pv

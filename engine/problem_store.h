@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/numbers.h"
 #include "common/short_text.h"
@@ -81,9 +82,23 @@ void ClearProblem(ProblemStore& store);
 // ranges start from: the rows and columns in use.
 void SaveInitialTableau(ProblemStore& store);
 
-// The numbers of the problem in `from` into `to`, the corners of the blocks
-// of rows in use; the names stay as they are in `to`.
-void CopyNumbers(const ProblemStore& from, ProblemStore& to);
+// What the iteration writes of a tableau (its rows, right-hand sides,
+// criteria, objective values and basis), the corner in use only: kept aside
+// while the store holds another tableau of the same problem.
+struct TableauSnapshot {
+    void Save(const ProblemStore& store);
+    void Restore(ProblemStore& store) const;
+    Real Criterion(int level, int column) const {
+        return criteria[static_cast<std::size_t>(level - 1) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(column)];
+    }
+
+    int rows = 0, width = 0, levels = 0;
+    std::vector<Real> tableau, criteria;
+    std::array<Real, MaxConstraints + 1> rhs{};
+    std::array<Real, MaxLevels + 1> objectiveValues{};
+    std::array<int16_t, MaxConstraints + 1> basis{};
+};
 
 // Whether column j is one of the artificial columns set-up added.
 inline bool IsArtificialColumn(const ProblemStore& store, int column) {

@@ -158,9 +158,7 @@ struct Solver {
                 }
                 iterationCriterion = FinestZeroCriterion;
             }
-            if (!startOver && check.accurate) {
-                // The check rebuilt the tableau of this basis already.
-                CopyNumbers(*check.accurate, store);
+            if (!startOver && check.rebuilt) {
                 CountRebuild();
             } else if (!Rebuild(startOver ? store.InitialBasis : store.Basis)) {
                 return FinishExactly();

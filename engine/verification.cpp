@@ -277,30 +277,31 @@ EndingCheck Judge(const ExactView& t, const ExactTableau& setUp, const ProblemSt
     return check;
 }
 
-// Whether a figure the reports print from `store` is shown otherwise from
-// `proven`, whose figures all print as the accurate ones do: the values, the
-// objective levels (to their tolerance as well), and with one objective which
-// shadow prices and reduced costs are listed, and their texts.
-bool ShownFiguresDiffer(const ProblemStore& store, const ProblemStore& proven) {
-    for (int i = 1; i <= store.ConstraintCount; ++i) {
-        if (IsArtificialColumn(store, store.Basis[i])) continue;
-        if (!SameText(store.Rhs[i], proven.Rhs[i], ValueDecimals)) return true;
+// Whether a figure the reports print from the floating tableau `shown` is
+// shown otherwise from `proven`, whose figures all print as the accurate ones
+// do: the values, the objective levels (to their tolerance as well), and with
+// one objective which shadow prices and reduced costs are listed, and their
+// texts.
+bool ShownFiguresDiffer(const TableauSnapshot& shown, const ProblemStore& proven) {
+    for (int i = 1; i <= proven.ConstraintCount; ++i) {
+        if (IsArtificialColumn(proven, proven.Basis[i])) continue;
+        if (!SameText(shown.rhs[i], proven.Rhs[i], ValueDecimals)) return true;
     }
-    for (int l = 1; l <= store.LevelCount; ++l) {
-        const Real shown = store.ObjectiveValues[l];
+    for (int l = 1; l <= proven.LevelCount; ++l) {
+        const Real figure = shown.objectiveValues[l];
         const Real accurate = proven.ObjectiveValues[l];
-        if (!SameText(shown, accurate, ValueDecimals) || OptimumFar(shown, accurate)) return true;
+        if (!SameText(figure, accurate, ValueDecimals) || OptimumFar(figure, accurate)) return true;
     }
-    if (store.LevelCount != 2) return false;
+    if (proven.LevelCount != 2) return false;
     const auto differs = [&](int column) {
-        const Real shown = store.CriterionRows[2][column];
+        const Real figure = shown.Criterion(2, column);
         const Real accurate = proven.CriterionRows[2][column];
-        return (shown != 0) != (accurate != 0) || !SameText(shown, accurate, ValueDecimals);
+        return (figure != 0) != (accurate != 0) || !SameText(figure, accurate, ValueDecimals);
     };
-    for (int i = 1; i <= store.ConstraintCount; ++i) {
-        if (differs(store.InitialBasis[i])) return true;
+    for (int i = 1; i <= proven.ConstraintCount; ++i) {
+        if (differs(proven.InitialBasis[i])) return true;
     }
-    for (int j = 1; j <= store.OriginalVariableCount; ++j) {
+    for (int j = 1; j <= proven.OriginalVariableCount; ++j) {
         if (differs(j)) return true;
     }
     return false;
@@ -308,44 +309,42 @@ bool ShownFiguresDiffer(const ProblemStore& store, const ProblemStore& proven) {
 
 // An optimal ending the quick check could not settle, most often because
 // the floating tableau's own inverse has drifted too far to prove anything:
-// the accurate tableau of the same basis, rebuilt the quick way, where its
-// figures, proved by the quick check, show the ending wrong (another
-// decision of the optimality test, or a figure the reports print). Nothing
-// where they do not settle it.
-std::unique_ptr<ProblemStore> DisprovedByRebuild(const ProblemStore& store,
-                                                 const ExactProblem& exact, const SolveState& state,
-                                                 Real zeroCriterion) {
-    auto accurate = std::make_unique_for_overwrite<ProblemStore>();
-    CopyNumbers(store, *accurate);
-    if (!RebuildTableau(
-            exact, *accurate,
-            {store.Basis.data(), static_cast<std::size_t>(store.ConstraintCount + 1)})) {
-        return nullptr;
-    }
-    SolveState replay;
-    replay.Cycling.smallestSubscript = state.Cycling.smallestSubscript;
-    TestOptimality(*accurate, replay);
-    if (!replay.Optimal) {
-        if (CertifySigns(*accurate, exact, zeroCriterion)) return accurate;
-        return nullptr;
-    }
-    replay.Ending = SolveEnding::Optimal;
-    FeasibilityTest feasibility;
-    ShownRanges ranges;
-    if (!CertifyOptimalEnding(*accurate, exact, replay, zeroCriterion, feasibility, ranges) ||
-        !feasibility.feasible) {
-        return nullptr;
-    }
-    if (replay.MultipleOptimum != state.MultipleOptimum || ShownFiguresDiffer(store, *accurate)) {
-        return accurate;
-    }
-    return nullptr;
+// the store's tableau is rebuilt the quick way for the same basis, and kept
+// where its figures, proved by the quick check, show the ending wrong
+// (another decision of the optimality test, or a figure the reports print).
+// Where they do not settle it, the floating tableau is put back.
+bool DisprovedByRebuild(ProblemStore& store, const ExactProblem& exact, const SolveState& state,
+                        Real zeroCriterion) {
+    TableauSnapshot floating;
+    floating.Save(store);
+    const auto disproved = [&] {
+        if (!RebuildTableau(
+                exact, store,
+                {floating.basis.data(), static_cast<std::size_t>(store.ConstraintCount + 1)})) {
+            return false;
+        }
+        SolveState replay;
+        replay.Cycling.smallestSubscript = state.Cycling.smallestSubscript;
+        TestOptimality(store, replay);
+        if (!replay.Optimal) return CertifySigns(store, exact, zeroCriterion);
+        replay.Ending = SolveEnding::Optimal;
+        FeasibilityTest feasibility;
+        ShownRanges ranges;
+        if (!CertifyOptimalEnding(store, exact, replay, zeroCriterion, feasibility, ranges) ||
+            !feasibility.feasible) {
+            return false;
+        }
+        return replay.MultipleOptimum != state.MultipleOptimum ||
+               ShownFiguresDiffer(floating, store);
+    }();
+    if (!disproved) floating.Restore(store);
+    return disproved;
 }
 
 }  // namespace
 
-EndingCheck VerifyEnding(const ProblemStore& store, const ExactProblem& exact,
-                         const SolveState& state, Real zeroCriterion, ExactTableau& tableau) {
+EndingCheck VerifyEnding(ProblemStore& store, const ExactProblem& exact, const SolveState& state,
+                         Real zeroCriterion, ExactTableau& tableau) {
     EndingCheck check;
     if (CertifyOptimalEnding(store, exact, state, zeroCriterion, check.feasibility, check.ranges)) {
         check.agrees = true;
@@ -353,8 +352,8 @@ EndingCheck VerifyEnding(const ProblemStore& store, const ExactProblem& exact,
         return check;
     }
     if (state.Ending == SolveEnding::Optimal) {
-        check.accurate = DisprovedByRebuild(store, exact, state, zeroCriterion);
-        if (check.accurate) return check;
+        check.rebuilt = DisprovedByRebuild(store, exact, state, zeroCriterion);
+        if (check.rebuilt) return check;
     }
     tableau.SetUp(exact, store);
     ExactBasis basis;

@@ -4,8 +4,6 @@
 // and every number the reports print at the precision they print it.
 #pragma once
 
-#include <memory>
-
 #include "common/numbers.h"
 #include "engine/exact_problem.h"
 #include "engine/exact_tableau.h"
@@ -30,16 +28,16 @@ struct EndingCheck {
     bool infeasibleBasis = false;
     // The sensitivity ranges as shown, where the check computed them.
     ShownRanges ranges;
-    // Where the accurate tableau of the floating basis proved the ending
-    // wrong: that tableau, ready to take the floating one's place.
-    std::unique_ptr<ProblemStore> accurate;
+    // The accurate tableau of the floating basis proved the ending wrong,
+    // and the store now holds it in the floating one's place.
+    bool rebuilt = false;
 };
 
 // `state` is the floating solve's at its ending (Optimal, NotFeasible or
-// Unbounded). Where the floating figures with their bounds do not settle
-// it, `tableau` is left set up from the exact data, ready to be moved to the
-// basis for a rebuild.
-EndingCheck VerifyEnding(const ProblemStore& store, const ExactProblem& exact,
-                         const SolveState& state, Real zeroCriterion, ExactTableau& tableau);
+// Unbounded). The store is as it was unless `rebuilt` says otherwise. Where the floating figures
+// with their bounds do not settle it, `tableau` is left set up from the exact data, ready to be
+// moved to the basis for a rebuild.
+EndingCheck VerifyEnding(ProblemStore& store, const ExactProblem& exact, const SolveState& state,
+                         Real zeroCriterion, ExactTableau& tableau);
 
 }  // namespace pv

@@ -234,10 +234,20 @@ TEST(Verification, WrongEndingsAreRefusedAndRightOnesAccepted) {
         SolveState state = SetUpAndSolve(*s, Default, observer, {.verify = false});
         const ExactProblem exact = TypedNumbers(*MakeStore(*c.lp));
         c.tamper(*s, state);
+        TableauSnapshot before, after;
+        before.Save(*s);
         ExactTableau tableau;
         const EndingCheck check = VerifyEnding(*s, exact, state, Default, tableau);
         EXPECT_EQ(check.agrees, c.agrees);
-        EXPECT_EQ(check.accurate != nullptr, c.byRebuild);
+        EXPECT_EQ(check.rebuilt, c.byRebuild);
+        // A tableau rebuilt to judge by, and not kept, is put back as it was.
+        after.Save(*s);
+        if (!check.rebuilt) {
+            EXPECT_EQ(after.tableau, before.tableau);
+            EXPECT_EQ(after.criteria, before.criteria);
+            EXPECT_EQ(after.rhs, before.rhs);
+            EXPECT_EQ(after.objectiveValues, before.objectiveValues);
+        }
     }
 }
 
@@ -302,12 +312,13 @@ TEST(Verification, TheRebuiltTableauDisprovesADriftedEnding) {
     const ExactProblem exact = TypedNumbers(*MakeStore(FiveBlends()));
     ExactTableau tableau;
     const EndingCheck check = VerifyEnding(*s, exact, state, Default, tableau);
+    const auto basis = s->Basis;
     EXPECT_FALSE(check.agrees);
-    ASSERT_NE(check.accurate, nullptr);
-    EXPECT_EQ(check.accurate->Basis, s->Basis);
+    EXPECT_TRUE(check.rebuilt);
+    EXPECT_EQ(s->Basis, basis);
     // The floating tableau claimed an optimum this basis does not hold.
     SolveState replay;
-    TestOptimality(*check.accurate, replay);
+    TestOptimality(*s, replay);
     EXPECT_FALSE(replay.Optimal);
 }
 

@@ -284,11 +284,18 @@ bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& 
 }
 
 struct Certificate {
-    Certificate(const ProblemStore& store, Real criterion)
-        : s(store), zeroCriterion(criterion), m(store.ConstraintCount), n(store.ColumnCount) {}
+    Certificate(const ProblemStore& store, Real criterion, std::span<const Real> inverseGiven = {})
+        : s(store),
+          zeroCriterion(criterion),
+          given(inverseGiven),
+          m(store.ConstraintCount),
+          n(store.ColumnCount) {}
 
     const ProblemStore& s;
     Real zeroCriterion;
+    // An inverse from elsewhere in place of the tableau's own; the tableau's
+    // columns of the initial basis are then figures to bound like the others.
+    std::span<const Real> given;
     SetUpData data;
     int m = 0, n = 0;
     std::vector<Real> inverse;  // R, column by column
@@ -381,11 +388,10 @@ struct Certificate {
     }
 
     bool BoundTheInverse() {
-        inverse.assign(static_cast<std::size_t>(m * m), 0);
-        for (int t = 1; t <= m; ++t) {
-            const int column = s.InitialBasis[t];
-            for (int i = 1; i <= m; ++i)
-                inverse[static_cast<std::size_t>((t - 1) * m + (i - 1))] = s.Tableau[i][column];
+        if (given.empty()) {
+            inverse = TableauInverse(s);
+        } else {
+            inverse.assign(given.begin(), given.end());
         }
         denseBasic.assign(static_cast<std::size_t>(m + 1), {});
         denseMagnitudes.assign(static_cast<std::size_t>(m + 1), {});
@@ -698,7 +704,9 @@ struct Certificate {
 
     Real ColumnRadius(int k, ColumnWork& work) const {
         if (exactColumn[static_cast<std::size_t>(k)]) return 0;
-        if (unitOf[static_cast<std::size_t>(k)] != 0) return alphaInf * normInf * Margin;
+        if (given.empty() && unitOf[static_cast<std::size_t>(k)] != 0) {
+            return alphaInf * normInf * Margin;
+        }
         std::vector<Real>& bt = work.bt;
         std::vector<Real>& size = work.size;
         // B t_k and |B| |t_k|: the dense basic columns in the vector kernel,
@@ -895,7 +903,9 @@ struct Certificate {
         for (int i = 1; i <= m; ++i) {
             const BoundRange& shown = shownRhs[static_cast<std::size_t>(i)];
             const int c = s.InitialBasis[i];
-            const Real spread = exactColumn[static_cast<std::size_t>(c)] ? 0 : columnSpread;
+            const Real spread = exactColumn[static_cast<std::size_t>(c)] ? 0
+                                : given.empty()                          ? columnSpread
+                                                                         : ColumnRadius(c, work);
             Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
             for (int r = 1; r <= m; ++r) {
                 const Real entry = s.Tableau[r][c];
@@ -958,16 +968,27 @@ struct Certificate {
 
 }  // namespace
 
+std::vector<Real> TableauInverse(const ProblemStore& store) {
+    const int m = store.ConstraintCount;
+    std::vector<Real> inverse(static_cast<std::size_t>(m * m));
+    for (int t = 1; t <= m; ++t) {
+        const int column = store.InitialBasis[t];
+        for (int i = 1; i <= m; ++i)
+            inverse[static_cast<std::size_t>((t - 1) * m + (i - 1))] = store.Tableau[i][column];
+    }
+    return inverse;
+}
+
 bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
                           const SolveState& state, Real zeroCriterion, FeasibilityTest& feasibility,
-                          ShownRanges& ranges) {
+                          ShownRanges& ranges, std::span<const Real> inverse) {
     if (state.Ending != SolveEnding::Optimal) return false;
     // The signs proved below decide as the floating ones do, so the floating
     // tableau must itself pass the optimality test the ending claims.
     SolveState replay;
     TestOptimality(store, replay);
     if (!replay.Optimal || replay.MultipleOptimum != state.MultipleOptimum) return false;
-    Certificate check(store, zeroCriterion);
+    Certificate check(store, zeroCriterion, inverse);
     if (!check.Prepare(exact)) return false;
     if (!check.ValuesAgree(feasibility) || !check.CriteriaAgree()) return false;
     // Without an Extra column basic, or with one surely above zero, nothing

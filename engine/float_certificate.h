@@ -5,6 +5,9 @@
 // boundary where it would change. Anything closer is left to exact arithmetic.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "common/numbers.h"
 #include "engine/exact_problem.h"
 #include "engine/solve_state.h"
@@ -32,9 +35,15 @@ enum class RangeCheck { Agrees, Undecided, Differs };
 // every reported figure prints as its accurate value does. `feasibility` is
 // then the exact one. False says nothing either way.
 // `ranges` then holds the ranges it checked, if it checked them.
+// `inverse`, where given, is a closer inverse of the basis than the
+// tableau's own (as TableauInverse lays it out), to bound the figures with.
 bool CertifyOptimalEnding(const ProblemStore& store, const ExactProblem& exact,
                           const SolveState& state, Real zeroCriterion, FeasibilityTest& feasibility,
-                          ShownRanges& ranges);
+                          ShownRanges& ranges, std::span<const Real> inverse = {});
+
+// The tableau's columns of the initial basis, the inverse of its basis as
+// the iterations left it: column by column, rows 1..m.
+std::vector<Real> TableauInverse(const ProblemStore& store);
 
 // True when the signs of the basic values (all above zero) and of every
 // criterion the optimality test reads are proven to be the accurate ones, so

@@ -307,38 +307,55 @@ bool ShownFiguresDiffer(const TableauSnapshot& shown, const ProblemStore& proven
     return false;
 }
 
+// Whether the accurate tableau in the store, its figures proved by the quick
+// check, shows the floating ending `floating` wrong: another decision of the
+// optimality test, or a figure the reports print.
+bool AccurateDisproves(const ProblemStore& store, const TableauSnapshot& floating,
+                       const ExactProblem& exact, const SolveState& state, Real zeroCriterion) {
+    SolveState replay;
+    replay.Cycling.smallestSubscript = state.Cycling.smallestSubscript;
+    TestOptimality(store, replay);
+    if (!replay.Optimal) return CertifySigns(store, exact, zeroCriterion);
+    replay.Ending = SolveEnding::Optimal;
+    FeasibilityTest feasibility;
+    ShownRanges ranges;
+    if (!CertifyOptimalEnding(store, exact, replay, zeroCriterion, feasibility, ranges) ||
+        !feasibility.feasible) {
+        return false;
+    }
+    return replay.MultipleOptimum != state.MultipleOptimum || ShownFiguresDiffer(floating, store);
+}
+
+enum class RebuildVerdict { Undecided, Agrees, Disproved };
+
 // An optimal ending the quick check could not settle, most often because
 // the floating tableau's own inverse has drifted too far to prove anything:
 // the store's tableau is rebuilt the quick way for the same basis, and kept
-// where its figures, proved by the quick check, show the ending wrong
-// (another decision of the optimality test, or a figure the reports print).
-// Where they do not settle it, the floating tableau is put back.
-bool DisprovedByRebuild(ProblemStore& store, const ExactProblem& exact, const SolveState& state,
-                        Real zeroCriterion) {
+// where it proves the ending wrong. Otherwise the floating tableau is put
+// back and checked again with the accurate inverse, which settles a right
+// ending whose figures hold at their printed precision.
+RebuildVerdict JudgeByRebuild(ProblemStore& store, const ExactProblem& exact,
+                              const SolveState& state, Real zeroCriterion, EndingCheck& check) {
     TableauSnapshot floating;
     floating.Save(store);
-    const auto disproved = [&] {
-        if (!RebuildTableau(
-                exact, store,
-                {floating.basis.data(), static_cast<std::size_t>(store.ConstraintCount + 1)})) {
-            return false;
-        }
-        SolveState replay;
-        replay.Cycling.smallestSubscript = state.Cycling.smallestSubscript;
-        TestOptimality(store, replay);
-        if (!replay.Optimal) return CertifySigns(store, exact, zeroCriterion);
-        replay.Ending = SolveEnding::Optimal;
-        FeasibilityTest feasibility;
-        ShownRanges ranges;
-        if (!CertifyOptimalEnding(store, exact, replay, zeroCriterion, feasibility, ranges) ||
-            !feasibility.feasible) {
-            return false;
-        }
-        return replay.MultipleOptimum != state.MultipleOptimum ||
-               ShownFiguresDiffer(floating, store);
-    }();
-    if (!disproved) floating.Restore(store);
-    return disproved;
+    if (!RebuildTableau(
+            exact, store,
+            {floating.basis.data(), static_cast<std::size_t>(store.ConstraintCount + 1)})) {
+        floating.Restore(store);
+        return RebuildVerdict::Undecided;
+    }
+    if (AccurateDisproves(store, floating, exact, state, zeroCriterion)) {
+        return RebuildVerdict::Disproved;
+    }
+    const std::vector<Real> inverse = TableauInverse(store);
+    floating.Restore(store);
+    if (CertifyOptimalEnding(store, exact, state, zeroCriterion, check.feasibility, check.ranges,
+                             inverse)) {
+        return RebuildVerdict::Agrees;
+    }
+    check.feasibility = {};
+    check.ranges = {};
+    return RebuildVerdict::Undecided;
 }
 
 }  // namespace
@@ -352,8 +369,17 @@ EndingCheck VerifyEnding(ProblemStore& store, const ExactProblem& exact, const S
         return check;
     }
     if (state.Ending == SolveEnding::Optimal) {
-        check.rebuilt = DisprovedByRebuild(store, exact, state, zeroCriterion);
-        if (check.rebuilt) return check;
+        switch (JudgeByRebuild(store, exact, state, zeroCriterion, check)) {
+            case RebuildVerdict::Agrees:
+                check.agrees = true;
+                check.ending = SolveEnding::Optimal;
+                return check;
+            case RebuildVerdict::Disproved:
+                check.rebuilt = true;
+                return check;
+            case RebuildVerdict::Undecided:
+                break;
+        }
     }
     tableau.SetUp(exact, store);
     ExactBasis basis;

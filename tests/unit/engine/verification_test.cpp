@@ -3,9 +3,6 @@
 // optimum it must give.
 #include "engine/verification.h"
 
-#include "engine/float_certificate.h"
-#include "engine/simplex.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/basis_rebuild.h"
+#include "engine/float_certificate.h"
+#include "engine/simplex.h"
 #include "lp_fixture.h"
 #include "tests/differential/random_lp.h"
 
@@ -320,6 +320,38 @@ TEST(Verification, TheRebuiltTableauDisprovesADriftedEnding) {
     SolveState replay;
     TestOptimality(*s, replay);
     EXPECT_FALSE(replay.Optimal);
+}
+
+// A right ending whose floating inverse has drifted too far for the quick
+// check (the harder generator's problem 86 at the default criterion): the
+// accurate inverse of the same basis proves its figures, and the floating
+// tableau stays as it was, every byte of its reports with it.
+TEST(Verification, TheAccurateInverseSettlesARightEndingThatDrifted) {
+    const LpSpec lp = HardLp(86);
+    auto s = MakeStore(lp);
+    const SolveState state = SetUpAndSolve(*s, Default, {.verify = false});
+    ASSERT_EQ(state.Ending, SolveEnding::Optimal);
+    const ExactProblem exact = TypedNumbers(*MakeStore(lp));
+    FeasibilityTest feasibility;
+    ShownRanges ranges;
+    EXPECT_FALSE(CertifyOptimalEnding(*s, exact, state, Default, feasibility, ranges));
+    auto accurate = MakeStore(lp);
+    *accurate = *s;
+    ASSERT_TRUE(RebuildTableau(
+        exact, *accurate, {s->Basis.data(), static_cast<std::size_t>(s->ConstraintCount + 1)}));
+    EXPECT_TRUE(CertifyOptimalEnding(*s, exact, state, Default, feasibility, ranges,
+                                     TableauInverse(*accurate)));
+
+    TableauSnapshot before, after;
+    before.Save(*s);
+    ExactTableau tableau;
+    const EndingCheck check = VerifyEnding(*s, exact, state, Default, tableau);
+    EXPECT_TRUE(check.agrees);
+    EXPECT_FALSE(check.rebuilt);
+    after.Save(*s);
+    EXPECT_EQ(after.tableau, before.tableau);
+    EXPECT_EQ(after.criteria, before.criteria);
+    EXPECT_EQ(after.rhs, before.rhs);
 }
 
 }  // namespace

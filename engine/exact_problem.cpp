@@ -3,6 +3,7 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,12 +27,11 @@ void ExactProblem::Clear() {
 }
 
 ExactNumber ExactProblem::Held(const TypedDecimal& value) {
-    if (value.digits.size() > ExactNumber::ShortDigits) return HeldLong(value);
+    if (!value.IsShort()) return HeldLong(value);
     ExactNumber number;
-    number.negative = value.negative;
+    number.digits = value.digits;
     number.decimals = static_cast<int16_t>(value.decimals);
-    for (const char digit : value.digits)
-        number.digits = number.digits * 10 + static_cast<uint64_t>(digit - '0');
+    number.negative = value.negative;
     number.whole = number.decimals == 0 && number.digits < (uint64_t{1} << 53);
     return number;
 }
@@ -41,7 +41,7 @@ ExactNumber ExactProblem::HeldLong(const TypedDecimal& value) {
     number.negative = value.negative;
     number.decimals = static_cast<int16_t>(value.decimals);
     number.longNumber = static_cast<int32_t>(longDigits_.size());
-    longDigits_.push_back(value.digits);
+    longDigits_.push_back(value.longDigits);
     return number;
 }
 
@@ -103,28 +103,21 @@ TypedDecimal ShortestDecimal(double value) {
     const std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
     // d.ddddde±x: the digits, then the exponent.
     const std::size_t e = scientific.find('e');
-    TypedDecimal number;
+    bool negative = false;
+    std::string digits;
     std::size_t k = 0;
     if (scientific[0] == '-') {
-        number.negative = true;
+        negative = true;
         k = 1;
     }
     for (; k < e; ++k) {
-        if (scientific[k] != '.') number.digits.push_back(scientific[k]);
+        if (scientific[k] != '.') digits.push_back(scientific[k]);
     }
     const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
     // The value is 0.digits... times 10^(exponent + 1).
-    const int decimals = static_cast<int>(number.digits.size()) - 1 - exponent;
-    if (decimals >= 0) {
-        number.decimals = decimals;
-    } else {
-        number.digits.append(static_cast<std::size_t>(-decimals), '0');
-    }
-    while (number.decimals > 0 && number.digits.back() == '0') {
-        number.digits.pop_back();
-        --number.decimals;
-    }
-    return number;
+    const int decimals = static_cast<int>(digits.size()) - 1 - exponent;
+    if (decimals < 0) digits.append(static_cast<std::size_t>(-decimals), '0');
+    return TypedDecimalOf(negative, digits, std::max(decimals, 0));
 }
 
 TypedDecimal ExactDecimalOf(double value) {
@@ -134,8 +127,7 @@ TypedDecimal ExactDecimalOf(double value) {
     const double fraction = std::frexp(std::fabs(value), &exponent);
     mpz_class mantissa(std::ldexp(fraction, 53));
     exponent -= 53;
-    TypedDecimal number;
-    number.negative = value < 0;
+    int decimals = 0;
     if (exponent >= 0) {
         mantissa <<= static_cast<mp_bitcnt_t>(exponent);
     } else {
@@ -143,14 +135,9 @@ TypedDecimal ExactDecimalOf(double value) {
         mpz_class five;
         mpz_ui_pow_ui(five.get_mpz_t(), 5, static_cast<unsigned long>(-exponent));
         mantissa *= five;
-        number.decimals = -exponent;
+        decimals = -exponent;
     }
-    number.digits = mantissa.get_str();
-    while (number.decimals > 0 && number.digits.back() == '0') {
-        number.digits.pop_back();
-        --number.decimals;
-    }
-    return number;
+    return TypedDecimalOf(value < 0, mantissa.get_str(), decimals);
 }
 
 }  // namespace pv

@@ -19,8 +19,6 @@ struct ProblemStore;
 // A number as typed, held compactly: its digits as a whole number where they
 // are few enough, in the problem's side table of long numbers otherwise.
 struct ExactNumber {
-    // Digits that fit a whole number this wide are held in `digits`.
-    static constexpr std::size_t ShortDigits = 18;
     uint64_t digits = 0;
     int32_t longNumber = -1;
     int16_t decimals = 0;  // how many of the digits stand after the point (a row is shorter)

@@ -123,11 +123,11 @@ TEST(RowGrammar, KeepsEachNumberAsTypedInSlotsUsedBefore) {
         ASSERT_EQ(parts.termCount, static_cast<int>(terms.size()));
         for (int i = 1; i <= parts.termCount; ++i) {
             EXPECT_EQ(exact[i].negative, terms[i - 1].negative) << i;
-            EXPECT_EQ(exact[i].digits, terms[i - 1].digits) << i;
+            EXPECT_EQ(exact[i].DigitText(), terms[i - 1].digits) << i;
             EXPECT_EQ(exact[i].decimals, terms[i - 1].decimals) << i;
         }
         EXPECT_EQ(parts.rhsExact.negative, rhs.negative);
-        EXPECT_EQ(parts.rhsExact.digits, rhs.digits);
+        EXPECT_EQ(parts.rhsExact.DigitText(), rhs.digits);
         EXPECT_EQ(parts.rhsExact.decimals, rhs.decimals);
     };
     split("C1:-12345678901234567890.125X1+0.500X2-X3+007.0X4<-0.0025");

@@ -827,6 +827,24 @@ struct Certificate {
                                           criterion[2][static_cast<std::size_t>(k)],
                                           radius[2][static_cast<std::size_t>(k)], zeroCriterion));
         }
+        // The same bounds column by column for the vector search; a column
+        // not looked across is never quick and surely out, but where its
+        // entry is not finite.
+        const auto columns = static_cast<std::size_t>(n);
+        std::vector<Real> numerator(columns, 0), quickFrom(columns, Infinity),
+            relativeWidth(columns, 0), surelyOut(columns, Infinity);
+        std::vector<int> acrossOf(columns, -1), candidates(columns);
+        for (std::size_t a = 0; a < across.size(); ++a) {
+            const Across& k = across[a];
+            const auto j = static_cast<std::size_t>(k.column - 1);
+            numerator[j] = -k.criterion;
+            quickFrom[j] = k.quickFrom;
+            relativeWidth[j] = k.relativeWidth;
+            surelyOut[j] = k.surelyOut;
+            acrossOf[j] = static_cast<int>(a);
+        }
+        const QuotientBounds bounds{numerator.data(), quickFrom.data(), relativeWidth.data(),
+                                    surelyOut.data()};
         const Real deltaC = data.deltaC;
         RangeCheck verdict = RangeCheck::Agrees;
         // The ranges as the reports will print them; a fault of their
@@ -859,9 +877,22 @@ struct Certificate {
                 // so far changes neither: where its bound says so, it is
                 // passed over without its interval (the first quotients
                 // found set the ends, the rest rarely come near).
+                // The vector search leaves out, besides the entries surely
+                // out, the quick ones beyond a bar that the ends surely reach:
+                // w + |w| relativeWidth as computed bounds the upper end of
+                // w's interval as SetQuickBound shows for the lower, so the
+                // least of them on a side (or Infinity, where the ends start)
+                // is at or beyond that side's end, and one left out would
+                // change neither end wherever it came.
                 Real hiBar = Infinity, loBar = -Infinity;
                 const TableauRow& row = s.Tableau[r];
-                for (const Across& k : across) {
+                const int found =
+                    Kernels().quotientCandidates(row.data() + 1, bounds, n, candidates.data());
+                for (int c = 0; c < found; ++c) {
+                    const int a =
+                        acrossOf[static_cast<std::size_t>(candidates[static_cast<std::size_t>(c)])];
+                    if (a < 0) continue;
+                    const Across& k = across[static_cast<std::size_t>(a)];
                     const Real entry = row[static_cast<std::size_t>(k.column)];
                     const Real size = std::fabs(entry);
                     if (size > k.quickFrom && size <= 0x1p100) {

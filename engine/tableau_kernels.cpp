@@ -27,6 +27,8 @@ struct Sse2 {
     static Vec Max(Vec a, Vec b) { return _mm_max_pd(a, b); }
     static Vec Min(Vec a, Vec b) { return _mm_min_pd(a, b); }
 
+    static Vec Abs(Vec v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
+
     using Mask = __m128d;
     static Mask NoLanes() { return _mm_setzero_pd(); }
     static Mask AllLanes() { return _mm_castsi128_pd(_mm_set1_epi64x(-1)); }
@@ -34,6 +36,7 @@ struct Sse2 {
     static Mask Less(Vec a, Vec b) { return _mm_cmplt_pd(a, b); }
     static Mask Equal(Vec a, Vec b) { return _mm_cmpeq_pd(a, b); }
     static Mask Greater(Vec a, Vec b) { return _mm_cmpgt_pd(a, b); }
+    static Mask AtLeast(Vec a, Vec b) { return _mm_cmpge_pd(a, b); }
     static Mask And(Mask a, Mask b) { return _mm_and_pd(a, b); }
     static Mask Or(Mask a, Mask b) { return _mm_or_pd(a, b); }
     static Mask AndNot(Mask a, Mask b) { return _mm_andnot_pd(a, b); }

@@ -14,6 +14,15 @@ namespace pv {
 
 enum class InstructionSet { Sse2, Avx2, Avx512 };
 
+// The range check's bounds on a row's quotients -d / t, entry by entry (the
+// range check in float_certificate.cpp proves what they mean).
+struct QuotientBounds {
+    const Real* numerator;      // -d
+    const Real* quickFrom;      // above this |t|, and at most 2^100, the quotient is quick
+    const Real* relativeWidth;  // a quick quotient w = -d / |t| lies within |w| times this
+    const Real* surelyOut;      // below this |t| a quotient that is not quick takes no part
+};
+
 inline constexpr InstructionSet AllInstructionSets[] = {InstructionSet::Sse2, InstructionSet::Avx2,
                                                         InstructionSet::Avx512};
 
@@ -45,6 +54,16 @@ struct TableauKernels {
     // sum from +0 and in the order of the rows (the accuracy check).
     void (*sumRows)(const Real* const* rows, const Real* factors, int rowCount, Real* sums,
                     int count);
+
+    // The entries of a row whose quotients may move a range's end: with w =
+    // numerator / |t| for a quick entry, and a bar on each side (t > 0, t < 0)
+    // the least of Infinity (the ends' own sentinel) and w + |w|
+    // relativeWidth of the quick entries on that side, every entry but a
+    // quick one with w - |w| relativeWidth at or above its side's bar, and
+    // one that is not quick and below surelyOut. Their indices into `found`,
+    // in order; how many.
+    int (*quotientCandidates)(const Real* entries, const QuotientBounds& bounds, int count,
+                              int* found);
 };
 
 // "SSE2", "AVX2", "AVX512".

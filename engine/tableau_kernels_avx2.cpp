@@ -26,6 +26,8 @@ struct Avx2 {
     static Vec Max(Vec a, Vec b) { return _mm256_max_pd(a, b); }
     static Vec Min(Vec a, Vec b) { return _mm256_min_pd(a, b); }
 
+    static Vec Abs(Vec v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
+
     using Mask = __m256d;
     static constexpr uint64_t TopBit = uint64_t{1} << 63;
     static Mask NoLanes() { return _mm256_setzero_pd(); }
@@ -34,6 +36,7 @@ struct Avx2 {
     static Mask Less(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static Mask Equal(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
     static Mask Greater(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static Mask AtLeast(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
     static Mask And(Mask a, Mask b) { return _mm256_and_pd(a, b); }
     static Mask Or(Mask a, Mask b) { return _mm256_or_pd(a, b); }
     static Mask AndNot(Mask a, Mask b) { return _mm256_andnot_pd(a, b); }

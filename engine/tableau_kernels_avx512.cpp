@@ -25,6 +25,8 @@ struct Avx512 {
     static Vec Max(Vec a, Vec b) { return _mm512_mask_max_pd(a, 0xFF, a, b); }
     static Vec Min(Vec a, Vec b) { return _mm512_mask_min_pd(a, 0xFF, a, b); }
 
+    static Vec Abs(Vec v) { return _mm512_abs_pd(v); }
+
     using Mask = __mmask8;
     static Mask NoLanes() { return 0; }
     static Mask AllLanes() { return 0xFF; }
@@ -32,6 +34,7 @@ struct Avx512 {
     static Mask Less(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
     static Mask Equal(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
     static Mask Greater(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+    static Mask AtLeast(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
     static Mask And(Mask a, Mask b) { return a & b; }
     static Mask Or(Mask a, Mask b) { return a | b; }
     static Mask AndNot(Mask a, Mask b) { return static_cast<Mask>(~a & b); }

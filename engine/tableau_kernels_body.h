@@ -5,8 +5,11 @@
 //   Broadcast(x), Load(p), Store(p, v), LoadPart(p, n), StorePart(p, v, n)
 //                                (the Part forms: the first n < Width lanes,
 //                                 the others read as zero and not written)
-//   Add, Mul, Sub, Div, Max, Min one IEEE operation per lane
-//   Mask, NoLanes(), AllLanes(), PartLanes(n), Less, Equal, Greater, And, Or,
+//   Add, Mul, Sub, Div, Max, Min one IEEE operation per lane (Max and Min
+//                                give the second operand where one is NaN)
+//   Abs                          the magnitude
+//   Mask, NoLanes(), AllLanes(), PartLanes(n), Less, Equal, Greater,
+//   AtLeast (ordered >=), And, Or,
 //   AndNot(a, b) (b and not a), Select(m, a, b) (a where m, else b),
 //   Bits(m) (lane k is bit k)
 //   Limit, SmallLimit(zc), Small(v, limit)
@@ -228,10 +231,64 @@ void SumRowsOf(const Real* const* rows, const Real* factors, int rowCount, Real*
     });
 }
 
+// A vector of a row's quotients as the range check takes them.
+template <class V>
+struct QuotientLanes {
+    typename V::Vec entry, size, w, width;
+    typename V::Mask quick;
+};
+
+template <class V>
+[[gnu::always_inline]] inline QuotientLanes<V> QuotientsAt(const Real* entries,
+                                                           const QuotientBounds& b, int j,
+                                                           int lanes) {
+    QuotientLanes<V> q;
+    q.entry = LoadLanes<V>(entries + j, lanes);
+    q.size = V::Abs(q.entry);
+    q.quick = V::And(V::Greater(q.size, LoadLanes<V>(b.quickFrom + j, lanes)),
+                     V::AtLeast(V::Broadcast(0x1p100), q.size));
+    // Only a quick lane's quotient is wanted: the others divide by one.
+    q.w = V::Div(LoadLanes<V>(b.numerator + j, lanes), V::Select(q.quick, q.size, V::Broadcast(1)));
+    q.width = V::Mul(V::Abs(q.w), LoadLanes<V>(b.relativeWidth + j, lanes));
+    return q;
+}
+
+template <class V>
+int QuotientCandidatesOf(const Real* entries, const QuotientBounds& bounds, int count, int* found) {
+    const typename V::Vec zero = V::Broadcast(0), none = V::Broadcast(Infinity);
+    typename V::Vec upper = none, lower = none;
+    VisitVectors<V>(count, [&](int j, int lanes) {
+        const QuotientLanes<V> q = QuotientsAt<V>(entries, bounds, j, lanes);
+        const typename V::Vec high = V::Add(q.w, q.width);
+        const typename V::Mask positive = V::Greater(q.entry, zero);
+        // A NaN leaves the bar as it was.
+        upper = V::Min(V::Select(V::And(q.quick, positive), high, none), upper);
+        lower = V::Min(V::Select(V::AndNot(positive, q.quick), high, none), lower);
+        return false;
+    });
+    const auto least = [](Real a, Real b) { return a < b; };
+    const typename V::Vec upperBar = V::Broadcast(BestLane<V>(upper, least));
+    const typename V::Vec lowerBar = V::Broadcast(BestLane<V>(lower, least));
+    int kept = 0;
+    VisitVectors<V>(count, [&](int j, int lanes) {
+        const QuotientLanes<V> q = QuotientsAt<V>(entries, bounds, j, lanes);
+        const typename V::Vec bar = V::Select(V::Greater(q.entry, zero), upperBar, lowerBar);
+        const typename V::Mask beyond = V::And(q.quick, V::AtLeast(V::Sub(q.w, q.width), bar));
+        const typename V::Mask out =
+            V::AndNot(q.quick, V::Less(q.size, LoadLanes<V>(bounds.surelyOut + j, lanes)));
+        for (unsigned bits = V::Bits(V::AndNot(V::Or(beyond, out), InLanes<V>(lanes))); bits != 0;
+             bits &= bits - 1) {
+            found[kept++] = j + __builtin_ctz(bits);
+        }
+        return false;
+    });
+    return kept;
+}
+
 template <class V>
 constexpr TableauKernels KernelsOf() {
     return {EliminateRow<V>, DivideRow<V>,          RoundOffRow<V>, LargestEligibleColumn<V>,
-            RowQuotients<V>, FirstSmallestBelow<V>, SumRowsOf<V>};
+            RowQuotients<V>, FirstSmallestBelow<V>, SumRowsOf<V>,   QuotientCandidatesOf<V>};
 }
 
 }  // namespace

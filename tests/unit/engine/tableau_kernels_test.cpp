@@ -262,6 +262,73 @@ TEST_F(Selection, TheColumnAndRowSearchesFindWhatThePlainLoopsFind) {
     }
 }
 
+// The range check's search as a plain loop: the bars first, then the entries
+// that pass them.
+std::vector<int> PlainQuotientCandidates(const std::vector<Real>& entries,
+                                         const std::vector<Real>& numerator,
+                                         const std::vector<Real>& quickFrom,
+                                         const std::vector<Real>& width,
+                                         const std::vector<Real>& surelyOut) {
+    const auto quick = [&](std::size_t j) {
+        const Real size = std::fabs(entries[j]);
+        return size > quickFrom[j] && size <= 0x1p100;
+    };
+    const auto w = [&](std::size_t j) { return numerator[j] / std::fabs(entries[j]); };
+    Real upper = Infinity, lower = Infinity;
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        if (!quick(j)) continue;
+        const Real high = w(j) + std::fabs(w(j)) * width[j];
+        Real& bar = entries[j] > 0 ? upper : lower;
+        if (high < bar) bar = high;
+    }
+    std::vector<int> found;
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        if (quick(j)) {
+            if (w(j) - std::fabs(w(j)) * width[j] >= (entries[j] > 0 ? upper : lower)) continue;
+        } else if (std::fabs(entries[j]) < surelyOut[j]) {
+            continue;
+        }
+        found.push_back(static_cast<int>(j));
+    }
+    return found;
+}
+
+TEST_F(Selection, TheRangeChecksSearchKeepsTheEntriesThePlainLoopKeeps) {
+    constexpr Real Entries[] = {-2, -0.5, -0.0, 0, 1E-9, 0.25, 1, 3, -3, 0x1p101, -Infinity, NAN};
+    constexpr Real Numerators[] = {-1, 0.5, 2, -7, 1E-300, 1E300, 0, Infinity, NAN};
+    constexpr Real QuickFrom[] = {Infinity, 0.1, 1E-6, 2};
+    constexpr Real Widths[] = {Infinity, 0.01, 0.3, 1E-5};
+    constexpr Real SurelyOut[] = {Infinity, 0.1, 0, 1};
+    std::mt19937 random(20261215);
+    const auto pick = [&random](const auto& choices, int count) {
+        std::vector<Real> values(static_cast<std::size_t>(count));
+        for (Real& v : values)
+            v = choices[random() % std::size(choices)];
+        return values;
+    };
+    for (const InstructionSet set : MachineSets()) {
+        for (int trial = 0; trial < 600; ++trial) {
+            const int count = trial % 45;
+            SCOPED_TRACE(::testing::Message()
+                         << InstructionSetName(set) << " trial " << trial << " count " << count);
+            const std::vector<Real> entries = pick(Entries, count);
+            const std::vector<Real> numerator = pick(Numerators, count);
+            const std::vector<Real> quickFrom = pick(QuickFrom, count);
+            const std::vector<Real> width = pick(Widths, count);
+            const std::vector<Real> surelyOut = pick(SurelyOut, count);
+            const QuotientBounds bounds{numerator.data(), quickFrom.data(), width.data(),
+                                        surelyOut.data()};
+            std::vector<int> found(static_cast<std::size_t>(count) + 1, -7);
+            const int kept =
+                KernelsFor(set).quotientCandidates(entries.data(), bounds, count, found.data());
+            ASSERT_GE(kept, 0);
+            EXPECT_EQ(std::vector<int>(found.begin(), found.begin() + kept),
+                      PlainQuotientCandidates(entries, numerator, quickFrom, width, surelyOut));
+            EXPECT_EQ(found.back(), -7);
+        }
+    }
+}
+
 TEST_F(Selection, RowSumsAddInTheOrderOfTheRows) {
     std::mt19937 random(20261214);
     std::uniform_real_distribution<Real> value(-1E3, 1E3);

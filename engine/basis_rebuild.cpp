@@ -12,6 +12,7 @@
 
 #include "engine/exact_problem.h"
 #include "engine/problem_store.h"
+#include "engine/tableau_kernels.h"
 
 namespace pv {
 
@@ -267,15 +268,12 @@ bool FactorReal(Factors& f) {
             for (int j = 0; j < m; ++j)
                 std::swap(a[f.At(k, j)], a[f.At(pivot, j)]);
         }
-        for (int i = k + 1; i < m; ++i)
-            a[f.At(i, k)] /= p;
+        // The kernels with a zero criterion of 0: the plain operations.
+        Kernels().divide(&a[f.At(k + 1, k)], p, m - k - 1, 0);
         for (int j = k + 1; j < m; ++j) {
             const double factor = a[f.At(k, j)];
             if (factor == 0) continue;
-            double* target = &a[f.At(0, j)];
-            const double* multipliers = &a[f.At(0, k)];
-            for (int i = k + 1; i < m; ++i)
-                target[i] -= multipliers[i] * factor;
+            Kernels().eliminate(&a[f.At(k + 1, j)], &a[f.At(k + 1, k)], factor, m - k - 1, 0);
         }
     }
     return true;
@@ -315,8 +313,9 @@ void FactorResidue(Factors& f, const SetUpData& d) {
 }
 
 // x = B^-1 x in place from the factors in `lu` (column by column) and their
-// row exchanges, in the arithmetic the two steps give: `eliminate(x, l, y)`
-// is x - l y, `divide(x, k, diagonal)` is x over the k-th pivot.
+// row exchanges, in the arithmetic the two steps give: `eliminate(x, l, y,
+// count)` is x - l y on `count` entries, `divide(x, k, diagonal)` is x over
+// the k-th pivot.
 template <class T, class Eliminate, class Divide>
 void SolveFactored(const Factors& f, const std::vector<int>& swaps, const std::vector<T>& lu, T* x,
                    Eliminate eliminate, Divide divide) {
@@ -328,30 +327,32 @@ void SolveFactored(const Factors& f, const std::vector<int>& swaps, const std::v
     for (int k = 0; k < m; ++k) {
         const T xk = x[k];
         if (xk == 0) continue;
-        const T* l = &lu[f.At(0, k)];
-        for (int i = k + 1; i < m; ++i)
-            x[i] = eliminate(x[i], l[i], xk);
+        eliminate(x + k + 1, &lu[f.At(k + 1, k)], xk, m - k - 1);
     }
     for (int k = m - 1; k >= 0; --k) {
         if (x[k] == 0) continue;
         const T* u = &lu[f.At(0, k)];
         x[k] = divide(x[k], k, u[k]);
-        const T xk = x[k];
-        for (int i = 0; i < k; ++i)
-            x[i] = eliminate(x[i], u[i], xk);
+        eliminate(x, u, x[k], k);
     }
 }
 
 void SolveReal(const Factors& f, double* x) {
     SolveFactored(
-        f, f.swaps, f.lu, x, [](double a, double l, double y) { return a - l * y; },
+        f, f.swaps, f.lu, x,
+        [](double* a, const double* l, double y, int count) {
+            Kernels().eliminate(a, l, y, count, 0);
+        },
         [](double a, int, double diagonal) { return a / diagonal; });
 }
 
 void SolveResidue(const Factors& f, uint64_t* x) {
     SolveFactored(
         f, f.swapsResidue, f.luResidue, x,
-        [](uint64_t a, uint64_t l, uint64_t y) { return SubMod(a, MulMod(l, y)); },
+        [](uint64_t* a, const uint64_t* l, uint64_t y, int count) {
+            for (int i = 0; i < count; ++i)
+                a[i] = SubMod(a[i], MulMod(l[i], y));
+        },
         [&f](uint64_t a, int k, uint64_t) {
             return MulMod(a, f.inversePivot[static_cast<std::size_t>(k)]);
         });
@@ -372,12 +373,17 @@ constexpr double ShrinkMargin = 16;
 struct ColumnSolve {
     std::vector<double> high, low, correction, doubt, sum, error;
     std::vector<uint64_t> residue;
+    // The basis's columns with a term of the solution, for the residual.
+    std::vector<const double*> columns;
+    std::vector<double> terms, tails;
     int column = 0;
     bool residuesKnown = false;
 
     void Size(int m) {
-        for (std::vector<double>* v : {&high, &low, &correction, &doubt, &sum, &error})
+        for (std::vector<double>* v :
+             {&high, &low, &correction, &doubt, &sum, &error, &terms, &tails})
             v->assign(static_cast<std::size_t>(m), 0.0);
+        columns.assign(static_cast<std::size_t>(m), nullptr);
         residue.assign(static_cast<std::size_t>(m), 0);
     }
 
@@ -385,25 +391,19 @@ struct ColumnSolve {
         const int m = f.m;
         std::copy(a, a + m, sum.begin());
         std::fill(error.begin(), error.end(), 0.0);
+        int count = 0;
         for (int k = 0; k < m; ++k) {
-            const double term = high[static_cast<std::size_t>(k)];
-            const double tail = low[static_cast<std::size_t>(k)];
-            if (term == 0) continue;
-            const Split t = SplitOf(term);
-            const double* b = &f.basis[f.At(0, k)];
-            double* sums = sum.data();
-            double* errors = error.data();
-            // The tail is some 2^-53 of the term: its product's rounding is
-            // below what the sum keeps anyway.
-            for (int i = 0; i < m; ++i) {
-                const double product = b[i] * term;
-                const double productError = ProductError(product, SplitOf(b[i]), t);
-                double s, e;
-                TwoSum(sums[i], -product, s, e);
-                sums[i] = s;
-                errors[i] += e - productError - b[i] * tail;
-            }
+            const auto u = static_cast<std::size_t>(k);
+            if (high[u] == 0) continue;
+            const auto c = static_cast<std::size_t>(count++);
+            columns[c] = &f.basis[f.At(0, k)];
+            terms[c] = high[u];
+            tails[c] = low[u];
         }
+        // The tail is some 2^-53 of the term: its product's rounding is
+        // below what the sum keeps anyway.
+        Kernels().residual(columns.data(), terms.data(), tails.data(), count, sum.data(),
+                           error.data(), m);
         for (int i = 0; i < m; ++i)
             correction[static_cast<std::size_t>(i)] =
                 sum[static_cast<std::size_t>(i)] + error[static_cast<std::size_t>(i)];

@@ -64,6 +64,14 @@ struct TableauKernels {
     // in order; how many.
     int (*quotientCandidates)(const Real* entries, const QuotientBounds& bounds, int count,
                               int* found);
+
+    // The residual of a solve in twice the working precision (the quick
+    // rebuild): for each column k in order, the value x_k held as high[k] +
+    // low[k], every i: p := columns[k][i] * high[k] with its error e_p exactly
+    // (Dekker's product), sums[i] := sums[i] - p with its error e_s exactly
+    // (Knuth's sum), errors[i] := errors[i] + ((e_s - e_p) - columns[k][i] * low[k]).
+    void (*residual)(const Real* const* columns, const Real* high, const Real* low, int columnCount,
+                     Real* sums, Real* errors, int count);
 };
 
 // "SSE2", "AVX2", "AVX512".

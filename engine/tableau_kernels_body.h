@@ -285,10 +285,75 @@ int QuotientCandidatesOf(const Real* entries, const QuotientBounds& bounds, int 
     return kept;
 }
 
+// A value as the sum of two halves of 26 bits or fewer: products of halves are exact.
+template <class V>
+[[gnu::always_inline]] inline void SplitLanes(typename V::Vec a, typename V::Vec& high,
+                                              typename V::Vec& low) {
+    const typename V::Vec c = V::Mul(V::Broadcast(134217729.0), a);  // 2^27 + 1
+    high = V::Sub(c, V::Sub(c, a));
+    low = V::Sub(a, high);
+}
+
+template <class V, int Vectors>
+[[gnu::always_inline]] inline void ResidualBlock(const Real* const* columns, const Real* high,
+                                                 const Real* low, int columnCount, Real* sums,
+                                                 Real* errors, int first, int lanes) {
+    using Vec = typename V::Vec;
+    Vec sum[Vectors], error[Vectors];
+    for (int b = 0; b < Vectors; ++b) {
+        sum[b] = LoadLanes<V>(sums + first + b * V::Width, lanes);
+        error[b] = LoadLanes<V>(errors + first + b * V::Width, lanes);
+    }
+    // -0 - p is -p exactly, the sign of a zero too.
+    const Vec negativeZero = V::Broadcast(-0.0);
+    for (int k = 0; k < columnCount; ++k) {
+        const Vec term = V::Broadcast(high[k]);
+        const Vec tail = V::Broadcast(low[k]);
+        Vec termHigh, termLow;
+        SplitLanes<V>(term, termHigh, termLow);
+        for (int b = 0; b < Vectors; ++b) {
+            const Vec entry = LoadLanes<V>(columns[k] + first + b * V::Width, lanes);
+            const Vec product = V::Mul(entry, term);
+            Vec entryHigh, entryLow;
+            SplitLanes<V>(entry, entryHigh, entryLow);
+            const Vec productError =
+                V::Add(V::Add(V::Add(V::Sub(V::Mul(entryHigh, termHigh), product),
+                                     V::Mul(entryHigh, termLow)),
+                              V::Mul(entryLow, termHigh)),
+                       V::Mul(entryLow, termLow));
+            const Vec negated = V::Sub(negativeZero, product);
+            const Vec s = V::Add(sum[b], negated);
+            const Vec z = V::Sub(s, sum[b]);
+            const Vec sumError = V::Add(V::Sub(sum[b], V::Sub(s, z)), V::Sub(negated, z));
+            sum[b] = s;
+            error[b] =
+                V::Add(error[b], V::Sub(V::Sub(sumError, productError), V::Mul(entry, tail)));
+        }
+    }
+    for (int b = 0; b < Vectors; ++b) {
+        StoreLanes<V>(sums + first + b * V::Width, sum[b], lanes);
+        StoreLanes<V>(errors + first + b * V::Width, error[b], lanes);
+    }
+}
+
+template <class V>
+void ResidualOf(const Real* const* columns, const Real* high, const Real* low, int columnCount,
+                Real* sums, Real* errors, int count) {
+    constexpr int Block = 2;
+    int first = 0;
+    for (; first + Block * V::Width <= count; first += Block * V::Width)
+        ResidualBlock<V, Block>(columns, high, low, columnCount, sums, errors, first, V::Width);
+    VisitVectors<V>(count - first, [&](int j, int lanes) {
+        ResidualBlock<V, 1>(columns, high, low, columnCount, sums, errors, first + j, lanes);
+        return false;
+    });
+}
+
 template <class V>
 constexpr TableauKernels KernelsOf() {
     return {EliminateRow<V>, DivideRow<V>,          RoundOffRow<V>, LargestEligibleColumn<V>,
-            RowQuotients<V>, FirstSmallestBelow<V>, SumRowsOf<V>,   QuotientCandidatesOf<V>};
+            RowQuotients<V>, FirstSmallestBelow<V>, SumRowsOf<V>,   QuotientCandidatesOf<V>,
+            ResidualOf<V>};
 }
 
 }  // namespace

@@ -362,6 +362,70 @@ TEST_F(Selection, RowSumsAddInTheOrderOfTheRows) {
     }
 }
 
+// The residual in twice the working precision, against the plain loop of
+// error-free steps it replaces, zeros and their signs included.
+TEST_F(Selection, TheResidualTakesTheSameStepsAsThePlainLoop) {
+    const auto split = [](Real a, Real& high, Real& low) {
+        const Real c = 134217729.0 * a;
+        high = c - (c - a);
+        low = a - high;
+    };
+    std::mt19937 random(20261213);
+    std::uniform_real_distribution<Real> value(-1, 1);
+    for (const InstructionSet set : MachineSets()) {
+        for (int count = 0; count <= 37; ++count) {
+            const int columnCount = count % 5 == 0 ? 0 : count % 11 + 1;
+            SCOPED_TRACE(::testing::Message() << InstructionSetName(set) << " count " << count
+                                              << " columns " << columnCount);
+            std::vector<std::vector<Real>> columns(static_cast<std::size_t>(columnCount));
+            std::vector<const Real*> starts;
+            std::vector<Real> high, low;
+            for (std::vector<Real>& column : columns) {
+                column.resize(static_cast<std::size_t>(count) + 1);
+                for (Real& v : column)
+                    v = random() % 4 == 0 ? 0 : value(random);
+                starts.push_back(column.data());
+                high.push_back(value(random) * 1E3);
+                low.push_back(high.back() * 0x1p-54);
+            }
+            std::vector<Real> sums(static_cast<std::size_t>(count) + 1, -7);
+            std::vector<Real> errors(sums);
+            for (int i = 0; i < count; ++i) {
+                sums[static_cast<std::size_t>(i)] = i % 3 == 0 ? -0.0 : value(random);
+                errors[static_cast<std::size_t>(i)] = 0;
+            }
+            std::vector<Real> plainSums(sums), plainErrors(errors);
+            KernelsFor(set).residual(starts.data(), high.data(), low.data(), columnCount,
+                                     sums.data(), errors.data(), count);
+            for (int k = 0; k < columnCount; ++k) {
+                const auto u = static_cast<std::size_t>(k);
+                Real termHigh, termLow;
+                split(high[u], termHigh, termLow);
+                for (int i = 0; i < count; ++i) {
+                    const auto v = static_cast<std::size_t>(i);
+                    const Real b = starts[u][i];
+                    Real bHigh, bLow;
+                    split(b, bHigh, bLow);
+                    const Real product = b * high[u];
+                    const Real productError =
+                        ((bHigh * termHigh - product) + bHigh * termLow + bLow * termHigh) +
+                        bLow * termLow;
+                    const Real sum = plainSums[v] + -product;
+                    const Real z = sum - plainSums[v];
+                    const Real sumError = (plainSums[v] - (sum - z)) + (-product - z);
+                    plainSums[v] = sum;
+                    plainErrors[v] += sumError - productError - b * low[u];
+                }
+            }
+            for (int i = 0; i <= count; ++i) {
+                const auto v = static_cast<std::size_t>(i);
+                EXPECT_EQ(std::memcmp(&sums[v], &plainSums[v], sizeof(Real)), 0) << i;
+                EXPECT_EQ(std::memcmp(&errors[v], &plainErrors[v], sizeof(Real)), 0) << i;
+            }
+        }
+    }
+}
+
 // A seeded tableau: some rows near a multiple of another, so eliminations
 // end near the criterion, and zeros in every column, so pivots leave rows
 // alone.

@@ -1,6 +1,7 @@
 // Speed of the simplex engine in process: set-up and solve of the seeded dense
 // capacity problem (80 constraints, 120 variables) and of the hard mixed one
-// (<, > and = rows, about 540 pivots), and one pivot; each with the vector
+// (<, > and = rows, about 540 pivots; also without the verification, the
+// designed iteration alone), and one pivot; each with the vector
 // kernels of every instruction set the machine runs. The solves report the
 // time per pivot.
 #include <benchmark/benchmark.h>
@@ -20,9 +21,10 @@ namespace {
 
 constexpr int Seed = 20261212;
 
-// Set-up and the shipped solve, its endings verified; the numbers as typed
-// come from the reader in the program, and are not timed here.
-void SetUpAndSolve(benchmark::State& state, bool mixed) {
+// Set-up and the shipped solve, its endings verified unless `verify` is
+// false (the designed iteration alone); the numbers as typed come from the
+// reader in the program, and are not timed here.
+void SetUpAndSolve(benchmark::State& state, bool mixed, bool verify = true) {
     const auto problem = MakeStore(CapacityProblem(Seed, MaxConstraints, MaxVariables, mixed));
     const ExactProblem exact = TypedNumbers(*problem);
     auto work = std::make_unique<ProblemStore>();
@@ -36,7 +38,7 @@ void SetUpAndSolve(benchmark::State& state, bool mixed) {
         if (SetUpTableau(*work, 5E-6)) state.SkipWithError("set-up failed");
         SaveInitialTableau(*work);
         SolveState solved;
-        Solve(*work, exact, solved, 5E-6, observer);
+        Solve(*work, exact, solved, 5E-6, observer, {.verify = verify});
         pivots = solved.TableauNumber - 1;
         benchmark::DoNotOptimize(work->ObjectiveValues[2]);
     }
@@ -78,6 +80,7 @@ void RegisterAll() {
     };
     const auto capacity = [](benchmark::State& state) { SetUpAndSolve(state, false); };
     const auto mixed = [](benchmark::State& state) { SetUpAndSolve(state, true); };
+    const auto designed = [](benchmark::State& state) { SetUpAndSolve(state, true, false); };
     benchmark::RegisterBenchmark("SetUpAndSolve", on(best, capacity))
         ->Unit(benchmark::kMicrosecond);
     for (const InstructionSet set : AllInstructionSets) {
@@ -86,6 +89,9 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("SetUpAndSolve/" + isa).c_str(), on(set, capacity))
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("SetUpAndSolveMixed/" + isa).c_str(), on(set, mixed))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("SetUpAndSolveMixedUnverified/" + isa).c_str(),
+                                     on(set, designed))
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Pivot/" + isa).c_str(), on(set, Pivot))
             ->Unit(benchmark::kMicrosecond);

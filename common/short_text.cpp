@@ -109,24 +109,6 @@ constexpr unsigned char LowerAscii(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? c + 32 : c;
 }
 
-// å ä ö and Å Ä Ö.
-constexpr std::array<std::array<unsigned char, 2>, 3> AccentedPairs = {
-    {{134, 143}, {132, 142}, {148, 153}}};
-
-// Every row of a problem passes here: written without a loop or a branch, so
-// that a whole text converts a vector at a time.
-constexpr unsigned char UpperAccented(unsigned char c) {
-    static_assert(AccentedPairs.size() == 3);
-    // UpperAscii as arithmetic (one unsigned comparison), which the compiler
-    // makes no branch of wherever the loop around it stands.
-    unsigned char mapped =
-        c - 32 * static_cast<unsigned char>(static_cast<unsigned>(c - 'a') < 26u);
-    mapped = c == AccentedPairs[0][0] ? AccentedPairs[0][1] : mapped;
-    mapped = c == AccentedPairs[1][0] ? AccentedPairs[1][1] : mapped;
-    mapped = c == AccentedPairs[2][0] ? AccentedPairs[2][1] : mapped;
-    return mapped;
-}
-
 }  // namespace
 
 char32_t Cp437Glyph(unsigned char code) {
@@ -219,7 +201,7 @@ ShortText LowerCaseText(std::string_view text) {
 }
 
 void MakeUpperCaseAccented(ShortText& text) {
-    MapBytesInPlace(text, UpperAccented);
+    MapBytesInPlace(text, UpperCaseAccentedByte);
 }
 
 ShortText UpperCaseAccented(std::string_view text) {

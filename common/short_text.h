@@ -2,6 +2,7 @@
 // with the case conversions, padding and hexadecimal the dialogues need.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,25 @@ char32_t Cp437Glyph(unsigned char code);
 int Cp437Code(char32_t character);
 // True when the bytes are valid UTF-8 and hold at least one non-ASCII character.
 bool IsNonAsciiUtf8(std::string_view bytes);
+
+// å ä ö and Å Ä Ö.
+inline constexpr std::array<std::array<unsigned char, 2>, 3> AccentedPairs = {
+    {{134, 143}, {132, 142}, {148, 153}}};
+
+// The capital of one byte: a to z and å, ä, ö. Every row of a problem passes
+// here: written without a loop or a branch, so that a whole text converts a
+// vector at a time.
+constexpr unsigned char UpperCaseAccentedByte(unsigned char c) {
+    static_assert(AccentedPairs.size() == 3);
+    // The ASCII capital as arithmetic (one unsigned comparison), which the
+    // compiler makes no branch of wherever the loop around it stands.
+    unsigned char mapped =
+        c - 32 * static_cast<unsigned char>(static_cast<unsigned>(c - 'a') < 26u);
+    mapped = c == AccentedPairs[0][0] ? AccentedPairs[0][1] : mapped;
+    mapped = c == AccentedPairs[1][0] ? AccentedPairs[1][1] : mapped;
+    mapped = c == AccentedPairs[2][0] ? AccentedPairs[2][1] : mapped;
+    return mapped;
+}
 
 ShortText UpperCaseText(std::string_view text);
 ShortText LowerCaseText(std::string_view text);

@@ -63,10 +63,13 @@ struct Reader {
     RowJoiner joiner{};
     RowParts parts{};                  // of the row last split; keeps its room
     NameIndex<ColumnSlots> columns{};  // the variables met so far, by name
+    // The terms of the row last split: their coefficients, their names (in the
+    // joiner's row) and the coefficients as typed (when the source wants them).
+    std::array<Real, MaxVariables + 1> termCoefficients{};
+    std::array<std::string_view, MaxVariables + 1> termNames{};
+    std::array<TypedDecimal, MaxVariables + 1> termExact{};
     // The column of each term of the row last checked; 0 for a variable not met before.
     std::array<int, MaxVariables + 1> termColumns{};
-    // The coefficients of the row last split, as typed (when the source wants them).
-    std::array<TypedDecimal, MaxVariables + 1> termExact{};
 
     bool FromFile() const { return source.file != nullptr; }
 };
@@ -220,7 +223,7 @@ Breach CheckRowName(Reader& reader, RowKind kind, int number) {
     if (reader.columns.Find(store.ColumnNames, name) != 0) {
         return RowBreach(UsedAsVariableMessage(name));
     }
-    return CheckEndWords(name, store.RowVariableNames, reader.parts.termCount);
+    return CheckEndWords(name, reader.termNames, reader.parts.termCount);
 }
 
 // Checks and splits the row just joined into reader.parts and the store's row
@@ -232,16 +235,16 @@ Breach AcceptRow(Reader& reader, RowKind kind, int number) {
     if (Breach breach = CheckRowSyntax(kind, row)) return breach;
     if (Breach breach =
             SplitRow(kind, row, parts,
-                     {store.RowCoefficients, store.RowVariableNames,
+                     {reader.termCoefficients, reader.termNames,
                       reader.source.exact != nullptr ? std::span<TypedDecimal>(reader.termExact)
                                                      : std::span<TypedDecimal>()})) {
         return breach;
     }
-    if (Breach breach = CheckDuplicateTerms(parts.name, store.RowVariableNames, parts.termCount)) {
+    if (Breach breach = CheckDuplicateTerms(parts.name, reader.termNames, parts.termCount)) {
         return breach;
     }
     for (int i = 1; i <= parts.termCount; ++i) {
-        reader.termColumns[i] = reader.columns.Find(store.ColumnNames, store.RowVariableNames[i]);
+        reader.termColumns[i] = reader.columns.Find(store.ColumnNames, reader.termNames[i]);
     }
     RowNames(store, kind)[number] = parts.name;
     return CheckRowName(reader, kind, number);
@@ -255,10 +258,10 @@ Breach RegisterTerms(Reader& reader, int row) {
         if (column == 0) {
             if (store.ColumnCount == MaxVariables) return StopBreach(TooManyVariablesMessage());
             column = ++store.ColumnCount;
-            store.ColumnNames[column] = store.RowVariableNames[i];
+            store.ColumnNames[column] = reader.termNames[i];
             reader.columns.Add(store.ColumnNames, column);
         }
-        store.Tableau[row][column] = store.RowCoefficients[i];
+        store.Tableau[row][column] = reader.termCoefficients[i];
         reader.termColumns[i] = column;
     }
     if (reader.source.exact != nullptr) {
@@ -331,7 +334,7 @@ ReadEnding ReadObjectives(Console& console, RunSettings& run, ProblemStore& stor
         // Every variable of an objective must stand in a constraint.
         for (int i = 1; i <= reader.parts.termCount && !breach; ++i) {
             if (reader.termColumns[i] == 0) {
-                breach = RowBreach(FirstOccurrenceMessage(store.RowVariableNames[i]));
+                breach = RowBreach(FirstOccurrenceMessage(reader.termNames[i]));
             }
         }
         if (breach) {
@@ -339,7 +342,7 @@ ReadEnding ReadObjectives(Console& console, RunSettings& run, ProblemStore& stor
             continue;
         }
         for (int i = 1; i <= reader.parts.termCount; ++i) {
-            store.ObjectiveRows[level][reader.termColumns[i]] = store.RowCoefficients[i];
+            store.ObjectiveRows[level][reader.termColumns[i]] = reader.termCoefficients[i];
             if (source.exact != nullptr) {
                 source.exact->SetObjectiveCoefficient(level, reader.termColumns[i],
                                                       reader.termExact[i]);

@@ -48,8 +48,6 @@ struct ProblemStore {
     std::array<int16_t, MaxConstraints + 1> Basis{};
     std::array<int16_t, MaxConstraints + 1> InitialBasis{};
     std::array<Real, MaxConstraints + 1> AccuracyColumn{};
-    std::array<Real, MaxVariables + 1> RowCoefficients{};
-    std::array<ShortText, MaxVariables + 1> RowVariableNames{};
     std::array<ShortText, RecallLines + 1> RowRecall{};
 
     int16_t ConstraintCount = 0;

@@ -7,27 +7,23 @@ namespace pv {
 
 namespace {
 
-bool IsValidNumberText(std::string_view text) {
-    if (text.empty()) return false;
-    int points = 0;
-    bool digits = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsSign(c)) {
-            if (i != 0) return false;
-        } else if (c == '.') {
-            ++points;
-        } else if (IsDigit(c)) {
-            digits = true;
-        } else {
-            return false;
-        }
+// Where the number's point stands (the text's size when it has none), or npos
+// when the text is no number: an optional sign, digits with at most one point,
+// at least one digit, at most MaxIntegerDigits of them before the point.
+std::size_t NumberPoint(std::string_view text, std::size_t start) {
+    std::size_t pos = start;
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
+    const std::size_t point = pos;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && IsDigit(text[pos]))
+            ++pos;
     }
-    if (!digits || points > 1) return false;
-    const std::size_t start = IsSign(text[0]) ? 1 : 0;
-    const std::size_t point = text.rfind('.');
-    const std::size_t end = point == std::string_view::npos ? text.size() : point;
-    return end - start <= static_cast<std::size_t>(MaxIntegerDigits);
+    const bool digits = pos - start > (point < text.size() ? 1u : 0u);
+    if (pos != text.size() || !digits) return std::string_view::npos;
+    if (point - start > static_cast<std::size_t>(MaxIntegerDigits)) return std::string_view::npos;
+    return point;
 }
 
 ShortText KindWord(RowKind kind) {
@@ -51,7 +47,7 @@ bool IsEndWord(std::string_view text) {
 }
 
 std::size_t RelationPosition(std::string_view row) {
-    for (const char relation : {'<', '=', '>'}) {
+    for (const char relation : RelationMarks) {
         const std::size_t at = row.find(relation);
         if (at != std::string_view::npos) return at;
     }
@@ -64,14 +60,15 @@ char RelationCode(char relation) {
 
 ParsedNumber ParseNumber(std::string_view text) {
     ParsedNumber result;
-    if (!IsValidNumberText(text)) return result;
-    std::size_t pos = IsSign(text[0]) ? 1 : 0;
+    const std::size_t start = !text.empty() && IsSign(text[0]) ? 1 : 0;
+    const std::size_t point = NumberPoint(text, start);
+    if (point == std::string_view::npos) return result;
     Real value = 0;
-    for (; pos < text.size() && text[pos] != '.'; ++pos)
+    for (std::size_t pos = start; pos < point; ++pos)
         value = value * 10 + (text[pos] - '0');
-    if (pos < text.size()) {
+    if (point < text.size()) {
         Real fraction = 0;
-        for (std::size_t i = text.size() - 1; i > pos; --i) {
+        for (std::size_t i = text.size() - 1; i > point; --i) {
             fraction = fraction / 10 + static_cast<Real>(text[i] - '0') / 10;
         }
         value = value + fraction;

@@ -32,8 +32,10 @@ constexpr bool IsLetter(char c) {
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+// In the order in which one wins over the next when a row holds more.
+inline constexpr std::array<char, 3> RelationMarks = {'<', '=', '>'};
 constexpr bool IsRelation(char c) {
-    return c == '<' || c == '=' || c == '>';
+    return c == RelationMarks[0] || c == RelationMarks[1] || c == RelationMarks[2];
 }
 constexpr bool IsSign(char c) {
     return c == '+' || c == '-';
@@ -42,11 +44,14 @@ constexpr bool IsSign(char c) {
 constexpr bool IsDropped(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
+// The rest of a line after this mark is a comment.
+inline constexpr char CommentMark = '!';
 constexpr bool IsCommentMark(char c) {
-    return c == '!';
+    return c == CommentMark;
 }
+inline constexpr std::array<char, 2> ContinuationMarks = {'&', '*'};
 constexpr bool IsContinuationMark(char c) {
-    return c == '&' || c == '*';
+    return c == ContinuationMarks[0] || c == ContinuationMarks[1];
 }
 // The characters a row of the kind may hold (relations only in a constraint).
 constexpr bool InRowCharacterSet(char c, RowKind kind) {

@@ -28,6 +28,28 @@ Breach InternalBreach(std::string_view message) {
     return {BreachKind::Internal, ShortText(message)};
 }
 
+// A line's characters as the rules see them: 0 for one left out, the capital
+// of a letter, any other character itself.
+constexpr std::array<char, 256> LineCharacters = [] {
+    std::array<char, 256> kept{};
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<char>(code);
+        kept[code] = IsDropped(c) ? '\0' : static_cast<char>(UpperCaseAccentedByte(code));
+    }
+    return kept;
+}();
+
+// True when the row holds one relation, no more.
+bool HoldsOneRelation(std::string_view row) {
+    int kinds = 0;
+    for (const char relation : RelationMarks) {
+        const std::size_t at = row.find(relation);
+        if (at == std::string_view::npos) continue;
+        if (++kinds > 1 || row.find(relation, at + 1) != std::string_view::npos) return false;
+    }
+    return kinds == 1;
+}
+
 // A part of the row; an empty range or one past the row is a program fault.
 bool Cut(std::string_view row, std::size_t from, std::size_t to, std::string_view& part,
          Breach& breach) {
@@ -55,50 +77,50 @@ Breach CheckLineLength(std::string_view line) {
     return {};
 }
 
-bool NormaliseLine(std::string_view line, ShortText& text) {
-    std::array<char, MaxLineLength> kept;  // longer lines were refused before
-    const std::size_t length = std::min(line.size(), kept.size());
-    const auto keptEnd = std::remove_copy_if(line.begin(), line.begin() + length, kept.begin(),
-                                             [](char c) { return IsDropped(c); });
-    // Capitals neither make nor hide a comment mark: the comment goes first,
-    // and the rest is put in capitals in the room the text keeps.
-    const auto comment =
-        std::find_if(kept.begin(), keptEnd, [](char c) { return IsCommentMark(c); });
-    if (comment == kept.begin()) return false;
-    text.assign(kept.begin(), comment);
-    MakeUpperCaseAccented(text);
-    return true;
+std::size_t NormaliseLine(std::string_view line, std::span<char, MaxLineLength> text) {
+    // No dropped character is a comment mark and capitals neither make nor hide
+    // one, so the comment goes first; what is left takes one look a character.
+    line = line.substr(0, std::min(line.find(CommentMark), text.size()));
+    std::size_t length = 0;
+    for (const char c : line) {
+        const char kept = LineCharacters[static_cast<unsigned char>(c)];
+        text[length] = kept;
+        length += kept != 0;
+    }
+    return length;
 }
 
 LineOutcome RowJoiner::Take(std::string_view line, Breach& breach) {
-    ShortText& text = text_;
-    if (!NormaliseLine(line, text)) return LineOutcome::NeedMore;
+    char* const piece = buffer_.data() + length_;
+    const std::size_t size =
+        NormaliseLine(line, std::span<char, MaxLineLength>(piece, MaxLineLength));
+    if (size == 0) return LineOutcome::NeedMore;
+    const std::string_view text(piece, size);
     if (IsEndWord(text)) {
         if (!continued_) return LineOutcome::EndSeen;
         breach = RowBreach(UnfinishedRowMessage);
         return LineOutcome::Refused;
     }
-    if (text.empty()) return LineOutcome::NeedMore;
 
     // The first continuation mark of either kind.
-    const auto mark =
-        std::find_if(text.begin(), text.end(), [](char c) { return IsContinuationMark(c); });
-    const bool hasMark = mark != text.end();
+    const std::size_t mark =
+        std::min(text.find(ContinuationMarks[0]), text.find(ContinuationMarks[1]));
+    const bool hasMark = mark != std::string_view::npos;
+    std::size_t kept = size;
     if (hasMark) {
         continued_ = true;
-        if (mark + 1 != text.end()) {
+        if (mark + 1 != size) {
             breach = RowBreach(MisplacedMarkMessage);
             return LineOutcome::Refused;
         }
-        if (text.size() == 1) return LineOutcome::NeedMore;
-        text.pop_back();
+        if (size == 1) return LineOutcome::NeedMore;
+        --kept;
     }
-    if (length_ + text.size() > MaxRowLength) {
+    if (length_ + kept > MaxRowLength) {
         breach = StopBreach(CombinedRowMessage());
         return LineOutcome::Refused;
     }
-    text.copy(buffer_.data() + length_, text.size());
-    length_ += text.size();
+    length_ += kept;
     return hasMark ? LineOutcome::NeedMore : LineOutcome::Row;
 }
 
@@ -109,12 +131,12 @@ Breach CheckRowSyntax(RowKind kind, std::string_view row) {
         return !allowed[static_cast<unsigned char>(c)];
     });
     if (illegal != row.end()) return RowBreach(IllegalCharacterMessage(*illegal));
-    const auto colons = std::count(row.begin(), row.end(), ':');
-    const auto relations = std::count_if(row.begin(), row.end(), IsRelation);
-    if (colons >= 2) return RowBreach(OneColonMessage);
-    if (isConstraint && relations != 1) return RowBreach(OneRelationMessage);
-
     const std::size_t colon = row.find(':');
+    if (colon != std::string_view::npos && row.find(':', colon + 1) != std::string_view::npos) {
+        return RowBreach(OneColonMessage);
+    }
+    if (isConstraint && !HoldsOneRelation(row)) return RowBreach(OneRelationMessage);
+
     if (colon == std::string_view::npos || colon == 0) return RowBreach(NameMissingMessage(kind));
     if (colon > static_cast<std::size_t>(NameLength)) return RowBreach(NameTooLongMessage(kind));
     if (isConstraint) {
@@ -152,41 +174,42 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
 
     for (int& count = parts.termCount;;) {
         if (count == MaxVariables) return RowBreach(TermsOnRowMessage());
-        std::size_t separator = start + 1;
+        // The coefficient runs up to the name's first letter, the name up to the next sign.
+        std::size_t letter = start + 1;
+        while (letter < end && !IsSign(row[letter]) && !IsLetter(row[letter]))
+            ++letter;
+        if (letter == end || IsSign(row[letter])) return RowBreach(MissingVariableMessage);
+        std::size_t separator = letter + 1;
         while (separator < end && !IsSign(row[separator]))
             ++separator;
-        std::size_t letter = start + 1;
-        while (letter < separator && !IsLetter(row[letter]))
-            ++letter;
-        if (letter == separator) return RowBreach(MissingVariableMessage);
 
         // The coefficient is the term's sign and the digits up to the name, or 1.0.
         const bool hasSign = IsSign(row[start]);
         std::string_view coefficientText;
         if (letter > start + 1) {
-            if (!Cut(row, start + 1, letter, coefficientText, breach)) return breach;
-            if (hasSign) coefficientText = row.substr(start, letter - start);
+            const std::size_t from = hasSign ? start : start + 1;
+            coefficientText = row.substr(from, letter - from);
         } else {
             coefficientText = !hasSign ? "1.0" : row[start] == '+' ? "+1.0" : "-1.0";
         }
         const ParsedNumber coefficient = ParseNumber(coefficientText);
         if (!coefficient.valid) return RowBreach(IllegalValueMessage(coefficientText));
 
-        std::string_view variable;
-        if (!Cut(row, letter, separator, variable, breach)) return breach;
+        const std::string_view variable = row.substr(letter, separator - letter);
         if (variable.size() > static_cast<std::size_t>(NameLength)) {
             return RowBreach(VariableTooLongMessage(variable));
         }
         ++count;
         terms.coefficients[count] = coefficient.value;
         if (!terms.exact.empty()) ReadTypedDecimal(coefficientText, terms.exact[count]);
-        terms.names[count].assign(variable);
+        terms.names[count] = variable;
         if (separator == end) return {};
         start = separator;
     }
 }
 
-Breach CheckDuplicateTerms(std::string_view name, std::span<const ShortText> names, int count) {
+Breach CheckDuplicateTerms(std::string_view name, std::span<const std::string_view> names,
+                           int count) {
     NameIndex<TermIndexSlots> seen;
     std::array<bool, MaxVariables + 1> twin{};
     for (int i = 1; i <= count; ++i) {
@@ -203,7 +226,7 @@ Breach CheckDuplicateTerms(std::string_view name, std::span<const ShortText> nam
     return {};
 }
 
-Breach CheckEndWords(std::string_view name, std::span<const ShortText> names, int count) {
+Breach CheckEndWords(std::string_view name, std::span<const std::string_view> names, int count) {
     if (IsEndWord(name)) return RowBreach(ReservedWordMessage(name));
     for (int i = 1; i <= count; ++i) {
         if (IsEndWord(names[i])) return RowBreach(ReservedWordMessage(names[i]));

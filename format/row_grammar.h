@@ -36,10 +36,10 @@ Breach StopBreach(std::string_view message);
 // A line longer than MaxLineLength is refused before anything else looks at it.
 Breach CheckLineLength(std::string_view line);
 
-// The line as the rules see it: no characters of code 32 or less, capitals,
-// the comment cut off. False for a comment line or an empty one (then `text`
-// says nothing).
-bool NormaliseLine(std::string_view line, ShortText& text);
+// The line as the rules see it, written to `text`: no characters of code 32 or
+// less, capitals, the comment cut off. Its length; 0 for a comment line or an
+// empty one.
+std::size_t NormaliseLine(std::string_view line, std::span<char, MaxLineLength> text);
 
 enum class LineOutcome {
     NeedMore,  // a comment, an empty line or a continued line: the row goes on
@@ -64,10 +64,10 @@ class RowJoiner {
     std::string_view Row() const { return {buffer_.data(), length_}; }
 
   private:
-    std::array<char, MaxRowLength + 1> buffer_{};
+    // Each line is made ready where it will stand, after the row so far.
+    std::array<char, MaxRowLength + MaxLineLength> buffer_{};
     std::size_t length_ = 0;
     bool continued_ = false;
-    ShortText text_;  // keeps its room from line to line
 };
 
 // The checks of a joined row as a whole, in their order; the first failure counts.
@@ -76,7 +76,7 @@ Breach CheckRowSyntax(RowKind kind, std::string_view row);
 // Where a row's terms go: entries 1..count, the way the solver's store holds them.
 struct TermSlots {
     std::span<Real> coefficients;
-    std::span<ShortText> names;
+    std::span<std::string_view> names;   // parts of the row split
     std::span<TypedDecimal> exact = {};  // the coefficients as typed, when wanted
 };
 
@@ -93,9 +93,10 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
 
 // Refuses the first term whose variable is written twice in the row, or is the
 // row's own name.
-Breach CheckDuplicateTerms(std::string_view name, std::span<const ShortText> names, int count);
+Breach CheckDuplicateTerms(std::string_view name, std::span<const std::string_view> names,
+                           int count);
 
 // Refuses an end word as the row's name or as one of its variables.
-Breach CheckEndWords(std::string_view name, std::span<const ShortText> names, int count);
+Breach CheckEndWords(std::string_view name, std::span<const std::string_view> names, int count);
 
 }  // namespace pv

@@ -4,9 +4,12 @@
 namespace pv {
 
 void NoteConsole::Write(std::string_view text) {
-    for (char c : text) {
-        if (c != '\a') row_.push_back(c);
+    // The problem file's every line is echoed here: whole runs between bells.
+    for (std::size_t bell; (bell = text.find('\a')) != std::string_view::npos;) {
+        row_.append(text.substr(0, bell));
+        text.remove_prefix(bell + 1);
     }
+    row_.append(text);
 }
 
 void NoteConsole::WriteLineEnd() {

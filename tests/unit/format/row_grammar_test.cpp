@@ -78,7 +78,7 @@ TEST(RowGrammar, ALineOfMoreThan132IsARowBreach) {
 
 struct Split {
     std::array<Real, MaxVariables + 1> coefficients{};
-    std::array<ShortText, MaxVariables + 1> names{};
+    std::array<std::string_view, MaxVariables + 1> names{};
     RowParts parts;
 
     Breach Of(RowKind kind, std::string_view row) {
@@ -108,7 +108,7 @@ TEST(RowGrammar, SplitsNameTermsRelationAndRightHandSide) {
 
 TEST(RowGrammar, KeepsEachNumberAsTypedInSlotsUsedBefore) {
     std::array<Real, MaxVariables + 1> coefficients{};
-    std::array<ShortText, MaxVariables + 1> names{};
+    std::array<std::string_view, MaxVariables + 1> names{};
     std::array<TypedDecimal, MaxVariables + 1> exact{};
     RowParts parts;
     const auto split = [&](std::string_view row) {
@@ -161,12 +161,12 @@ TEST(RowGrammar, RowRulesAreRowBreachesWithTheirMessages) {
 }
 
 TEST(RowGrammar, DuplicatesAndEndWordsNameTheFirstOffenderInOrder) {
-    const std::array<ShortText, 5> names = {"", "X2", "X1", "C1", "X2"};
+    const std::array<std::string_view, 5> names = {"", "X2", "X1", "C1", "X2"};
     EXPECT_EQ(CheckDuplicateTerms("C1", names, 4).message, "DUPLICATE X2");
     EXPECT_EQ(CheckDuplicateTerms("C1", names, 3).message, "DUPLICATE C1");
     EXPECT_FALSE(CheckDuplicateTerms("C9", names, 3));
 
-    const std::array<ShortText, 3> ends = {"", "X1", "LOPPU"};
+    const std::array<std::string_view, 3> ends = {"", "X1", "LOPPU"};
     EXPECT_EQ(CheckEndWords("END", ends, 2).message, "String END is reserved");
     EXPECT_EQ(CheckEndWords("C1", ends, 2).message, "String LOPPU is reserved");
     EXPECT_FALSE(CheckEndWords("C1", ends, 1));

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace pv {
 namespace {
@@ -179,11 +181,18 @@ std::string Utf8ToCp437(std::string_view utf8) {
 }
 
 bool IsNonAsciiUtf8(std::string_view bytes) {
-    const auto firstHigh = std::find_if(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (firstHigh == bytes.end()) return false;
+    // Every line of a problem file is asked: eight bytes are looked at a time
+    // until one has its high bit set.
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::size_t pos = 0;
+    for (std::uint64_t word; pos + sizeof word <= bytes.size(); pos += sizeof word) {
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        if ((word & HighBits) != 0) break;
+    }
+    while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80)
+        ++pos;
+    if (pos == bytes.size()) return false;
     bool nonAscii = false;
-    auto pos = static_cast<std::size_t>(firstHigh - bytes.begin());
     while (pos < bytes.size()) {
         const char32_t u = DecodeUtf8(bytes, pos);
         if (u == Invalid) return false;

@@ -65,7 +65,9 @@ inline constexpr std::array<std::string_view, 3> ReservedStems = {"EXTRA", "SLAC
 bool HoldsReservedStem(std::string_view text);
 // END, or LOPPU, ends the rows of a kind.
 inline constexpr std::string_view EndWord = "END";
-bool IsEndWord(std::string_view text);
+constexpr bool IsEndWord(std::string_view text) {
+    return text == EndWord || text == "LOPPU";
+}
 // A first line that begins so gives the problem's title.
 inline constexpr std::string_view TitleMark = "!!";
 

@@ -2,6 +2,7 @@
 #include "format/row_grammar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "format/name_index.h"
 
@@ -38,6 +39,21 @@ constexpr std::array<char, 256> LineCharacters = [] {
     }
     return kept;
 }();
+
+// What splits a row's terms, looked up for every character: the signs, and
+// the letters that begin a name.
+enum class TermMark : std::uint8_t { None, Letter, Sign };
+constexpr std::array<TermMark, 256> TermMarks = [] {
+    std::array<TermMark, 256> marks{};
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<char>(code);
+        marks[code] = IsSign(c) ? TermMark::Sign : IsLetter(c) ? TermMark::Letter : TermMark::None;
+    }
+    return marks;
+}();
+TermMark TermMarkOf(char c) {
+    return TermMarks[static_cast<unsigned char>(c)];
+}
 
 // True when the row holds one relation, no more.
 bool HoldsOneRelation(std::string_view row) {
@@ -176,11 +192,13 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
         if (count == MaxVariables) return RowBreach(TermsOnRowMessage());
         // The coefficient runs up to the name's first letter, the name up to the next sign.
         std::size_t letter = start + 1;
-        while (letter < end && !IsSign(row[letter]) && !IsLetter(row[letter]))
+        while (letter < end && TermMarkOf(row[letter]) == TermMark::None)
             ++letter;
-        if (letter == end || IsSign(row[letter])) return RowBreach(MissingVariableMessage);
+        if (letter == end || TermMarkOf(row[letter]) == TermMark::Sign) {
+            return RowBreach(MissingVariableMessage);
+        }
         std::size_t separator = letter + 1;
-        while (separator < end && !IsSign(row[separator]))
+        while (separator < end && TermMarkOf(row[separator]) != TermMark::Sign)
             ++separator;
 
         // The coefficient is the term's sign and the digits up to the name, or 1.0.

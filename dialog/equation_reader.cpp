@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -27,6 +28,10 @@ namespace {
 // The name index stays under half full, so every search ends at an empty slot.
 constexpr std::size_t ColumnSlots = 512;
 static_assert(std::size_t{2 * MaxVariables} < ColumnSlots);
+constexpr std::size_t ConstraintSlots = 256;
+static_assert(std::size_t{2 * MaxConstraints} < ConstraintSlots);
+constexpr std::size_t ObjectiveSlots = 32;
+static_assert(std::size_t{2 * MaxObjectives} < ObjectiveSlots);
 
 constexpr std::array<const char*, 10> ConstraintHelp = {
     "Give one constraint. E.g.",
@@ -63,11 +68,15 @@ struct Reader {
     RowJoiner joiner{};
     RowParts parts{};                  // of the row last split; keeps its room
     NameIndex<ColumnSlots> columns{};  // the variables met so far, by name
+    // The rows taken so far, by name.
+    NameIndex<ConstraintSlots> constraints{};
+    NameIndex<ObjectiveSlots> objectives{};
     // The terms of the row last split: their coefficients, their names (in the
     // joiner's row) and the coefficients as typed (when the source wants them).
     std::array<Real, MaxVariables + 1> termCoefficients{};
     std::array<std::string_view, MaxVariables + 1> termNames{};
     std::array<TypedDecimal, MaxVariables + 1> termExact{};
+    std::array<std::uint32_t, MaxVariables + 1> termHashes{};  // NameHash of each name
     // The column of each term of the row last checked; 0 for a variable not met before.
     std::array<int, MaxVariables + 1> termColumns{};
 
@@ -107,14 +116,6 @@ bool ReadingEnds(Reader& reader, const Breach& breach) {
         return NoteEnding(reader, breach.message);
     }
     return breach.kind == BreachKind::Stop && NoteEnding(reader, breach.message);
-}
-
-// Index 1..count of `name` in a list indexed from 1, or 0.
-int FindName(std::span<const ShortText> names, int count, std::string_view name) {
-    for (int i = 1; i <= count; ++i) {
-        if (names[i] == name) return i;
-    }
-    return 0;
 }
 
 ShortText PromptText(RowKind kind, int number) {
@@ -213,14 +214,17 @@ std::span<ShortText> RowNames(ProblemStore& store, RowKind kind) {
 Breach CheckRowName(Reader& reader, RowKind kind, int number) {
     ProblemStore& store = reader.store;
     const ShortText& name = reader.parts.name;
-    if (FindName(RowNames(store, kind), number - 1, name) != 0) {
-        return RowBreach(UsedPreviouslyMessage(name));
-    }
+    const std::uint32_t hash = NameHash(name);
+    // The indexes hold the rows taken before this one, numbered 1 to number - 1.
+    const bool usedBefore = kind == RowKind::Constraint
+                                ? reader.constraints.Find(store.ConstraintNames, name, hash) != 0
+                                : reader.objectives.Find(store.ObjectiveNames, name, hash) != 0;
+    if (usedBefore) return RowBreach(UsedPreviouslyMessage(name));
     if (kind == RowKind::Objective &&
-        FindName(store.ConstraintNames, store.ConstraintCount, name) != 0) {
+        reader.constraints.Find(store.ConstraintNames, name, hash) != 0) {
         return RowBreach(UsedAsConstraintMessage(name));
     }
-    if (reader.columns.Find(store.ColumnNames, name) != 0) {
+    if (reader.columns.Find(store.ColumnNames, name, hash) != 0) {
         return RowBreach(UsedAsVariableMessage(name));
     }
     return CheckEndWords(name, reader.termNames, reader.parts.termCount);
@@ -240,11 +244,16 @@ Breach AcceptRow(Reader& reader, RowKind kind, int number) {
                                                      : std::span<TypedDecimal>()})) {
         return breach;
     }
-    if (Breach breach = CheckDuplicateTerms(parts.name, reader.termNames, parts.termCount)) {
+    // Each name is hashed once, for the duplicates and for its column.
+    for (int i = 1; i <= parts.termCount; ++i)
+        reader.termHashes[i] = NameHash(reader.termNames[i]);
+    if (Breach breach =
+            CheckDuplicateTerms(parts.name, reader.termNames, reader.termHashes, parts.termCount)) {
         return breach;
     }
     for (int i = 1; i <= parts.termCount; ++i) {
-        reader.termColumns[i] = reader.columns.Find(store.ColumnNames, reader.termNames[i]);
+        reader.termColumns[i] =
+            reader.columns.Find(store.ColumnNames, reader.termNames[i], reader.termHashes[i]);
     }
     RowNames(store, kind)[number] = parts.name;
     return CheckRowName(reader, kind, number);
@@ -259,7 +268,7 @@ Breach RegisterTerms(Reader& reader, int row) {
             if (store.ColumnCount == MaxVariables) return StopBreach(TooManyVariablesMessage());
             column = ++store.ColumnCount;
             store.ColumnNames[column] = reader.termNames[i];
-            reader.columns.Add(store.ColumnNames, column);
+            reader.columns.Add(column, reader.termHashes[i]);
         }
         store.Tableau[row][column] = reader.termCoefficients[i];
         reader.termColumns[i] = column;
@@ -307,6 +316,7 @@ ReadEnding ReadConstraints(Console& console, RunSettings& run, ProblemStore& sto
             return ReadEnding::ProgramEnds;
         }
         store.ConstraintCount = static_cast<int16_t>(row);
+        reader.constraints.Add(store.ConstraintNames, row);
     }
 }
 
@@ -315,6 +325,9 @@ ReadEnding ReadObjectives(Console& console, RunSettings& run, ProblemStore& stor
     Reader reader{console, run, store, source};
     for (int column = 1; column <= store.ColumnCount; ++column) {
         reader.columns.Add(store.ColumnNames, column);
+    }
+    for (int row = 1; row <= store.ConstraintCount; ++row) {
+        reader.constraints.Add(store.ConstraintNames, row);
     }
     store.LevelCount = 0;
     for (;;) {
@@ -349,6 +362,7 @@ ReadEnding ReadObjectives(Console& console, RunSettings& run, ProblemStore& stor
             }
         }
         store.LevelCount = static_cast<int16_t>(level);
+        reader.objectives.Add(store.ObjectiveNames, level);
     }
 }
 

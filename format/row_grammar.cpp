@@ -78,6 +78,58 @@ bool Cut(std::string_view row, std::size_t from, std::size_t to, std::string_vie
     return true;
 }
 
+// Splits the terms of row[start, end), from the colon or the sign before the
+// first; `termCount` is how many were taken.
+Breach SplitTerms(std::string_view row, std::size_t start, std::size_t end, const TermSlots& terms,
+                  int& termCount) {
+    // Kept here and given back at every ending, so that the stores of the terms
+    // need not keep it up to date.
+    int count = 0;
+    Real* const coefficients = terms.coefficients.data();
+    std::string_view* const names = terms.names.data();
+    TypedDecimal* const exact = terms.exact.empty() ? nullptr : terms.exact.data();
+    const auto ending = [&](Breach breach) {
+        termCount = count;
+        return breach;
+    };
+    for (;;) {
+        if (count == MaxVariables) return ending(RowBreach(TermsOnRowMessage()));
+        // The coefficient runs up to the name's first letter, the name up to the next sign.
+        std::size_t letter = start + 1;
+        while (letter < end && TermMarkOf(row[letter]) == TermMark::None)
+            ++letter;
+        if (letter == end || TermMarkOf(row[letter]) == TermMark::Sign) {
+            return ending(RowBreach(MissingVariableMessage));
+        }
+        std::size_t separator = letter + 1;
+        while (separator < end && TermMarkOf(row[separator]) != TermMark::Sign)
+            ++separator;
+
+        // The coefficient is the term's sign and the digits up to the name, or 1.0.
+        const bool hasSign = IsSign(row[start]);
+        std::string_view coefficientText;
+        if (letter > start + 1) {
+            const std::size_t from = hasSign ? start : start + 1;
+            coefficientText = {row.data() + from, letter - from};
+        } else {
+            coefficientText = !hasSign ? "1.0" : row[start] == '+' ? "+1.0" : "-1.0";
+        }
+        const ParsedNumber coefficient = ParseNumber(coefficientText);
+        if (!coefficient.valid) return ending(RowBreach(IllegalValueMessage(coefficientText)));
+
+        const std::string_view variable(row.data() + letter, separator - letter);
+        if (variable.size() > static_cast<std::size_t>(NameLength)) {
+            return ending(RowBreach(VariableTooLongMessage(variable)));
+        }
+        ++count;
+        coefficients[count] = coefficient.value;
+        if (exact != nullptr) ReadTypedDecimal(coefficientText, exact[count]);
+        names[count] = variable;
+        if (separator == end) return ending({});
+        start = separator;
+    }
+}
+
 }  // namespace
 
 Breach RowBreach(std::string_view message) {
@@ -188,52 +240,25 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
         end = relation;
     }
 
-    for (int& count = parts.termCount;;) {
-        if (count == MaxVariables) return RowBreach(TermsOnRowMessage());
-        // The coefficient runs up to the name's first letter, the name up to the next sign.
-        std::size_t letter = start + 1;
-        while (letter < end && TermMarkOf(row[letter]) == TermMark::None)
-            ++letter;
-        if (letter == end || TermMarkOf(row[letter]) == TermMark::Sign) {
-            return RowBreach(MissingVariableMessage);
-        }
-        std::size_t separator = letter + 1;
-        while (separator < end && TermMarkOf(row[separator]) != TermMark::Sign)
-            ++separator;
-
-        // The coefficient is the term's sign and the digits up to the name, or 1.0.
-        const bool hasSign = IsSign(row[start]);
-        std::string_view coefficientText;
-        if (letter > start + 1) {
-            const std::size_t from = hasSign ? start : start + 1;
-            coefficientText = row.substr(from, letter - from);
-        } else {
-            coefficientText = !hasSign ? "1.0" : row[start] == '+' ? "+1.0" : "-1.0";
-        }
-        const ParsedNumber coefficient = ParseNumber(coefficientText);
-        if (!coefficient.valid) return RowBreach(IllegalValueMessage(coefficientText));
-
-        const std::string_view variable = row.substr(letter, separator - letter);
-        if (variable.size() > static_cast<std::size_t>(NameLength)) {
-            return RowBreach(VariableTooLongMessage(variable));
-        }
-        ++count;
-        terms.coefficients[count] = coefficient.value;
-        if (!terms.exact.empty()) ReadTypedDecimal(coefficientText, terms.exact[count]);
-        terms.names[count] = variable;
-        if (separator == end) return {};
-        start = separator;
-    }
+    return SplitTerms(row, start, end, terms, parts.termCount);
 }
 
 Breach CheckDuplicateTerms(std::string_view name, std::span<const std::string_view> names,
                            int count) {
+    std::array<std::uint32_t, MaxVariables + 1> hashes{};
+    for (int i = 1; i <= count; ++i)
+        hashes[i] = NameHash(names[i]);
+    return CheckDuplicateTerms(name, names, hashes, count);
+}
+
+Breach CheckDuplicateTerms(std::string_view name, std::span<const std::string_view> names,
+                           std::span<const std::uint32_t> hashes, int count) {
     NameIndex<TermIndexSlots> seen;
     std::array<bool, MaxVariables + 1> twin{};
     for (int i = 1; i <= count; ++i) {
-        const int earlier = seen.Find(names, names[i]);
+        const int earlier = seen.Find(names, names[i], hashes[i]);
         if (earlier == 0) {
-            seen.Add(names, i);
+            seen.Add(i, hashes[i]);
         } else {
             twin[earlier] = twin[i] = true;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -92,9 +93,12 @@ struct RowParts {
 Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermSlots& terms);
 
 // Refuses the first term whose variable is written twice in the row, or is the
-// row's own name.
+// row's own name. The second form takes the NameHash of each name, for a caller
+// that has them anyway.
 Breach CheckDuplicateTerms(std::string_view name, std::span<const std::string_view> names,
                            int count);
+Breach CheckDuplicateTerms(std::string_view name, std::span<const std::string_view> names,
+                           std::span<const std::uint32_t> hashes, int count);
 
 // Refuses an end word as the row's name or as one of its variables.
 Breach CheckEndWords(std::string_view name, std::span<const std::string_view> names, int count);

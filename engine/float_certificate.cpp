@@ -187,8 +187,10 @@ Interval NegatedQuotient(Real d, Real rd, Real t, Real rt) {
 using SparseEntry = std::pair<int16_t, Real>;
 using SparseColumn = std::span<const SparseEntry>;
 
-// The set-up data as sparse columns, and how far its Reals may lie from
-// the typed numbers (relatively): the matrix and right-hand sides, and the costs.
+// The set-up data, the store's initial rows, and how far its Reals may lie
+// from the typed numbers (relatively): the matrix and right-hand sides, and
+// the costs. The basis's columns and the columns set-up added are also held
+// sparse.
 struct SetUpData {
     std::vector<SparseEntry> entries;  // column by column
     std::vector<std::size_t> start;    // each column's first entry; then the end
@@ -196,6 +198,9 @@ struct SetUpData {
         const std::size_t from = start[static_cast<std::size_t>(j)];
         return {entries.data() + from, start[static_cast<std::size_t>(j) + 1] - from};
     }
+    // Each column's entries that are not zero, and the sum of their magnitudes.
+    std::vector<int> count;
+    std::vector<Real> norm;
     Real deltaA = 0;
     Real deltaC = 0;
 };
@@ -212,61 +217,59 @@ struct SetUpData {
     return RelativeDeviation(problem, typed, x, deviation);
 }
 
-// The matrix's columns hold the store's Reals where a number was typed (each
-// within deltaA of it) and zero elsewhere, which is exactly the typed zero;
-// the columns set-up added come from the store as they are.
+// The store's Reals where a number was typed, each within deltaA of it, and
+// zero in every other place of the problem's own columns, which is exactly
+// the typed zero: each column's typed numbers, in distinct places and none of
+// them zero, are as many as its places that are not zero. The columns
+// set-up added are taken as they are.
 bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& data) {
     const int m = s.ConstraintCount;
     const int n = s.ColumnCount;
     const int structural = s.OriginalVariableCount;
-    // Each column's count first, then its entries in their places, row by row.
-    std::vector<int> columnCount(static_cast<std::size_t>(n + 1), 0);
+    // Each column's places that are not zero, and its norm, row by row in
+    // vector code; then its typed numbers counted.
+    std::vector<Real> held(static_cast<std::size_t>(n + 1), 0);
+    data.norm.assign(static_cast<std::size_t>(n + 1), 0);
+    Real* const nonZero = held.data();
+    Real* const norm = data.norm.data();
     for (int i = 1; i <= m; ++i) {
-        for (const ExactEntry& entry : exact.Row(i)) {
-            if (entry.column > structural) return false;
-            ++columnCount[static_cast<std::size_t>(entry.column)];
-        }
         const Real* row = s.InitialTableau[i].data();
-        for (int j = structural + 1; j <= n; ++j)
-            columnCount[static_cast<std::size_t>(j)] += row[j] != 0;
+        for (int j = 1; j <= n; ++j) {
+            nonZero[j] += row[j] != 0 ? 1.0 : 0.0;
+            norm[j] += std::fabs(row[j]);
+        }
     }
-    data.start.assign(static_cast<std::size_t>(n + 2), 0);
-    for (int j = 1; j <= n; ++j) {
-        data.start[static_cast<std::size_t>(j) + 1] =
-            data.start[static_cast<std::size_t>(j)] +
-            static_cast<std::size_t>(columnCount[static_cast<std::size_t>(j)]);
-    }
-    data.entries.resize(data.start[static_cast<std::size_t>(n + 1)]);
-    // Locals, not the members, in the loop: its stores cannot touch them.
-    std::vector<std::size_t> next(data.start);
-    std::size_t* const place = next.data();
-    // The last row each column had a typed number in.
+    // The last row each column had a typed number in, and how many it had.
     std::vector<int16_t> lastRow(static_cast<std::size_t>(n + 1), 0);
-    SparseEntry* const entries = data.entries.data();
+    std::vector<int> typedCount(static_cast<std::size_t>(n + 1), 0);
+    int* const count = typedCount.data();
     Real deltaA = 0, deviation = 0;
     for (int i = 1; i <= m; ++i) {
         const Real sign = s.RowNegated[i] ? -1 : 1;
         const Real* row = s.InitialTableau[i].data();
         const auto r = static_cast<int16_t>(i);
         for (const ExactEntry& entry : exact.Row(i)) {
-            const Real x = row[entry.column];
-            if (!Deviation(exact, entry.value, sign * x, deviation)) return false;
+            if (entry.column > structural) return false;
+            if (!Deviation(exact, entry.value, sign * row[entry.column], deviation)) return false;
             deltaA = std::max(deltaA, deviation);
             // A number typed twice for one place is no matrix.
             if (lastRow[static_cast<std::size_t>(entry.column)] == r) return false;
             lastRow[static_cast<std::size_t>(entry.column)] = r;
-            entries[place[entry.column]++] = {r, x};
-        }
-        for (int j = structural + 1; j <= n; ++j) {
-            if (row[j] != 0) entries[place[j]++] = {r, row[j]};
+            ++count[entry.column];
         }
         if (!Deviation(exact, exact.Rhs(i), sign * s.InitialRhs[i], deviation)) return false;
         deltaA = std::max(deltaA, deviation);
     }
     data.deltaA = deltaA;
+    data.count.assign(static_cast<std::size_t>(n + 1), 0);
+    for (int j = 1; j <= n; ++j) {
+        const auto u = static_cast<std::size_t>(j);
+        data.count[u] = static_cast<int>(held[u]);
+        if (j <= structural && data.count[u] != typedCount[u]) return false;
+    }
     for (int l = 2; l <= s.LevelCount; ++l) {
         const Real sign = s.Minimize ? 1 : -1;
-        int typed = 0, held = 0;
+        int typed = 0, costs = 0;
         for (const ExactEntry& entry : exact.Objective(l - 1)) {
             if (entry.column > structural) return false;
             ++typed;
@@ -277,8 +280,32 @@ bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& 
             data.deltaC = std::max(data.deltaC, deviation);
         }
         for (int j = 1; j <= n; ++j)
-            held += s.ObjectiveRows[l][j] != 0;
-        if (typed != held) return false;
+            costs += s.ObjectiveRows[l][j] != 0;
+        if (typed != costs) return false;
+    }
+    // The sparse columns, each scanned down to its last entry.
+    std::vector<bool> sparse(static_cast<std::size_t>(n + 1), false);
+    for (int i = 1; i <= m; ++i)
+        sparse[static_cast<std::size_t>(s.Basis[i])] = true;
+    std::size_t entries = 0;
+    for (int j = 1; j <= n; ++j) {
+        const auto u = static_cast<std::size_t>(j);
+        sparse[u] = sparse[u] || j > structural;
+        if (sparse[u]) entries += static_cast<std::size_t>(data.count[u]);
+    }
+    data.start.assign(static_cast<std::size_t>(n + 2), 0);
+    data.entries.resize(entries);
+    SparseEntry* const out = data.entries.data();
+    std::size_t k = 0;
+    for (int j = 1; j <= n; ++j) {
+        const auto u = static_cast<std::size_t>(j);
+        const std::size_t end = sparse[u] ? k + static_cast<std::size_t>(data.count[u]) : k;
+        for (int t = 1; k < end; ++t) {
+            const Real v = s.InitialTableau[t][j];
+            out[k] = {static_cast<int16_t>(t), v};
+            k += v != 0;
+        }
+        data.start[u + 1] = k;
     }
     return true;
 }
@@ -521,6 +548,9 @@ struct Certificate {
         radius = criterion;
         objectiveSpread.assign(static_cast<std::size_t>(levels + 1), Infinity);
         std::vector<Real> cB(static_cast<std::size_t>(m + 1)), y(cB);
+        // z = y A and its sizes, for every column at once.
+        std::vector<Real> z(static_cast<std::size_t>(n + 1)), sizes(z), factors(cB);
+        std::vector<const Real*> rows(static_cast<std::size_t>(m));
         for (int l = 1; l <= levels; ++l) {
             const Real deltaC = l == 1 ? 0 : data.deltaC;
             for (int j = 1; j <= m; ++j)
@@ -555,21 +585,25 @@ struct Certificate {
                 dual += (std::fabs(y[u]) + betaY) * rho[u];
             }
             objectiveSpread[static_cast<std::size_t>(l)] = dual * Margin;
+            // Without a basic cost the prices are zero: so are z and its radius.
+            int priced = 0;
+            for (int t = 1; t <= m && anyCost; ++t) {
+                const Real price = y[static_cast<std::size_t>(t)];
+                if (price == 0) continue;
+                rows[static_cast<std::size_t>(priced)] = s.InitialTableau[t].data() + 1;
+                factors[static_cast<std::size_t>(priced++)] = price;
+            }
+            Kernels().sumRowsAndSizes(rows.data(), factors.data(), priced, z.data() + 1,
+                                      sizes.data() + 1, n);
             for (int k = 1; k <= n; ++k) {
-                if (basisRow[static_cast<std::size_t>(k)] != 0) continue;
-                Real z = 0, size = 0, norm = 0;
-                // Without a basic cost the prices are zero: so are z and its radius.
-                if (anyCost) {
-                    for (const auto& [t, v] : Column(k)) {
-                        z += y[static_cast<std::size_t>(t)] * v;
-                        size += std::fabs(y[static_cast<std::size_t>(t)] * v);
-                        norm += std::fabs(v);
-                    }
-                }
+                const auto u = static_cast<std::size_t>(k);
+                if (basisRow[u] != 0) continue;
                 const Real c = s.ObjectiveRows[l][k];
-                const int terms = static_cast<int>(Column(k).size()) + 1;
-                criterion[static_cast<std::size_t>(l)][static_cast<std::size_t>(k)] = z - c;
-                radius[static_cast<std::size_t>(l)][static_cast<std::size_t>(k)] =
+                const Real size = sizes[u];
+                const Real norm = anyCost ? data.norm[u] : 0;
+                const int terms = data.count[u] + 1;
+                criterion[static_cast<std::size_t>(l)][u] = z[u] - c;
+                radius[static_cast<std::size_t>(l)][u] =
                     (betaY * norm * (1 + data.deltaA) + Gamma(terms) * (size + std::fabs(c)) +
                      data.deltaA * size + deltaC * std::fabs(c)) *
                     Margin;
@@ -667,82 +701,87 @@ struct Certificate {
         return RangesAgree(&ranges) == RangeCheck::Agrees;
     }
 
-    // The distance of a non-basic column of the final tableau from the exact
-    // B*^-1 a*_k, for every entry: from its residual, or the inverse's own
-    // bound for a column of the initial basis (which is a column of R).
-    // Work space of ColumnRadius, kept for all the columns.
-    struct ColumnWork {
-        explicit ColumnWork(const Certificate& c)
-            : bt(static_cast<std::size_t>(c.m + 1)),
-              size(bt),
-              rows(static_cast<std::size_t>(c.m)),
-              magnitudeRows(rows),
-              factors(static_cast<std::size_t>(c.m)),
-              magnitudes(factors) {
-            for (int i = 1; i <= c.m; ++i) {
-                if (!c.denseBasic[static_cast<std::size_t>(i)].empty()) {
-                    denseRows.push_back(i);
-                    continue;
-                }
-                for (const auto& [t, v] : c.Basic(i))
-                    sparseTerms.push_back({i, t, v});
-            }
+    // The non-basic columns side by side, lane by lane: the final tableau's
+    // entries in them and the matrix's, row by row.
+    struct NonBasic {
+        std::vector<int> columns;  // by lane
+        std::vector<int> laneOf;   // by column; -1 for a basic one
+        int width = 0;
+        std::vector<Real> tableau, matrix;
+        const Real* TableauRow(int i) const {
+            return tableau.data() + static_cast<std::size_t>((i - 1) * width);
         }
-        std::vector<Real> bt, size;
-        std::vector<const Real*> rows, magnitudeRows;
-        std::vector<Real> factors, magnitudes;
-        // The basis's positions whose columns are held dense; the entries of
-        // the others, one list for all, by position.
-        std::vector<int> denseRows;
-        struct SparseTerm {
-            int position;
-            int16_t row;
-            Real value;
-        };
-        std::vector<SparseTerm> sparseTerms;
+        const Real* MatrixRow(int t) const {
+            return matrix.data() + static_cast<std::size_t>((t - 1) * width);
+        }
     };
 
-    Real ColumnRadius(int k, ColumnWork& work) const {
-        if (exactColumn[static_cast<std::size_t>(k)]) return 0;
-        if (given.empty() && unitOf[static_cast<std::size_t>(k)] != 0) {
-            return alphaInf * normInf * Margin;
+    NonBasic NonBasicColumns() const {
+        NonBasic lanes;
+        lanes.laneOf.assign(static_cast<std::size_t>(n + 1), -1);
+        for (int k = 1; k <= n; ++k) {
+            if (basisRow[static_cast<std::size_t>(k)] != 0) continue;
+            lanes.laneOf[static_cast<std::size_t>(k)] = static_cast<int>(lanes.columns.size());
+            lanes.columns.push_back(k);
         }
-        std::vector<Real>& bt = work.bt;
-        std::vector<Real>& size = work.size;
-        // B t_k and |B| |t_k|: the dense basic columns in the vector kernel,
-        // the sparse ones added after.
-        int dense = 0;
-        for (const int i : work.denseRows) {
-            const Real entry = s.Tableau[i][k];
-            if (entry == 0) continue;
-            const auto d = static_cast<std::size_t>(dense++);
-            work.rows[d] = denseBasic[static_cast<std::size_t>(i)].data() + 1;
-            work.magnitudeRows[d] = denseMagnitudes[static_cast<std::size_t>(i)].data() + 1;
-            work.factors[d] = entry;
-            work.magnitudes[d] = std::fabs(entry);
+        lanes.width = static_cast<int>(lanes.columns.size());
+        const auto size = static_cast<std::size_t>(m * lanes.width);
+        lanes.tableau.resize(size);
+        lanes.matrix.resize(size);
+        const int* columns = lanes.columns.data();
+        for (int i = 1; i <= m; ++i) {
+            const Real* row = s.Tableau[i].data();
+            const Real* initial = s.InitialTableau[i].data();
+            Real* tableau = lanes.tableau.data() + static_cast<std::size_t>((i - 1) * lanes.width);
+            Real* matrix = lanes.matrix.data() + static_cast<std::size_t>((i - 1) * lanes.width);
+            for (int a = 0; a < lanes.width; ++a) {
+                tableau[a] = row[columns[a]];
+                matrix[a] = initial[columns[a]];
+            }
         }
-        Kernels().sumRows(work.rows.data(), work.factors.data(), dense, bt.data() + 1, m);
-        Kernels().sumRows(work.magnitudeRows.data(), work.magnitudes.data(), dense, size.data() + 1,
-                          m);
-        // A zero entry adds a zero: the signs of zeros aside, which the
-        // magnitudes below drop, nothing.
-        for (const auto& [i, t, v] : work.sparseTerms) {
-            const Real term = v * s.Tableau[i][k];
-            bt[static_cast<std::size_t>(t)] += term;
-            size[static_cast<std::size_t>(t)] += std::fabs(term);
+        return lanes;
+    }
+
+    // The distance of each non-basic column of the final tableau from the
+    // exact B*^-1 a*_k, for every entry, by lane: from its residual
+    // B t_k - a_k, or the inverse's own bound for a column of the initial
+    // basis (which is a column of R). The residuals go row by row over every
+    // column at once, row t of B choosing the tableau's rows to add.
+    std::vector<Real> ColumnRadii(const NonBasic& lanes) const {
+        std::vector<std::size_t> first(static_cast<std::size_t>(m + 2), 0);
+        for (int i = 1; i <= m; ++i) {
+            for (const auto& [t, v] : Basic(i))
+                ++first[static_cast<std::size_t>(t) + 1];
         }
-        // The residual in place, negated, and |a_k| added to the sizes.
-        for (const auto& [t, v] : Column(k)) {
-            bt[static_cast<std::size_t>(t)] -= v;
-            size[static_cast<std::size_t>(t)] += std::fabs(v);
+        for (int t = 1; t <= m; ++t)
+            first[static_cast<std::size_t>(t) + 1] += first[static_cast<std::size_t>(t)];
+        std::vector<const Real*> rows(first.back());
+        std::vector<Real> factors(first.back());
+        std::vector<std::size_t> next(first);
+        for (int i = 1; i <= m; ++i) {
+            for (const auto& [t, v] : Basic(i)) {
+                const std::size_t place = next[static_cast<std::size_t>(t)]++;
+                rows[place] = lanes.TableauRow(i);
+                factors[place] = v;
+            }
         }
         const Real spread = Gamma(m + 1) + data.deltaA * (1 + Gamma(m + 1));
-        Real rho = 0;
+        std::vector<Real> maxima(static_cast<std::size_t>(lanes.width), 0);
         for (int t = 1; t <= m; ++t) {
-            rho = std::max(rho, std::fabs(bt[static_cast<std::size_t>(t)]) +
-                                    spread * size[static_cast<std::size_t>(t)]);
+            const std::size_t from = first[static_cast<std::size_t>(t)];
+            Kernels().residualMaxima(
+                rows.data() + from, factors.data() + from,
+                static_cast<int>(first[static_cast<std::size_t>(t) + 1] - from), lanes.MatrixRow(t),
+                spread, maxima.data(), lanes.width);
         }
-        return normInf * rho * Margin;
+        std::vector<Real> radii(maxima.size());
+        for (std::size_t a = 0; a < radii.size(); ++a) {
+            const auto k = static_cast<std::size_t>(lanes.columns[a]);
+            radii[a] = exactColumn[k]                    ? 0
+                       : given.empty() && unitOf[k] != 0 ? alphaInf * normInf * Margin
+                                                         : normInf * maxima[a] * Margin;
+        }
+        return radii;
     }
 
     // Whether the design's test of an entry's size lets it take part, for
@@ -819,29 +858,28 @@ struct Certificate {
     // Agrees, Differs, or Undecided where an interval is too wide to tell.
     // The ranges as shown are left in `keep` when they agree.
     RangeCheck RangesAgree(ShownRanges* keep = nullptr) const {
+        const NonBasic lanes = NonBasicColumns();
+        const std::vector<Real> spreads = ColumnRadii(lanes);
+        // The bounds lane by lane for the vector search; a column not looked
+        // across is never quick and surely out, but where its entry is not
+        // finite.
+        const auto width = static_cast<std::size_t>(lanes.width);
         std::vector<Across> across;
-        ColumnWork work(*this);
-        for (int k = 1; k <= n; ++k) {
-            if (basisRow[static_cast<std::size_t>(k)] != 0 || IsArtificialColumn(s, k)) continue;
-            across.push_back(AcrossColumn(k, ColumnRadius(k, work),
-                                          criterion[2][static_cast<std::size_t>(k)],
-                                          radius[2][static_cast<std::size_t>(k)], zeroCriterion));
-        }
-        // The same bounds column by column for the vector search; a column
-        // not looked across is never quick and surely out, but where its
-        // entry is not finite.
-        const auto columns = static_cast<std::size_t>(n);
-        std::vector<Real> numerator(columns, 0), quickFrom(columns, Infinity),
-            relativeWidth(columns, 0), surelyOut(columns, Infinity);
-        std::vector<int> acrossOf(columns, -1), candidates(columns);
-        for (std::size_t a = 0; a < across.size(); ++a) {
-            const Across& k = across[a];
-            const auto j = static_cast<std::size_t>(k.column - 1);
+        std::vector<Real> numerator(width, 0), quickFrom(width, Infinity), relativeWidth(width, 0),
+            surelyOut(width, Infinity);
+        std::vector<int> acrossOf(width, -1), candidates(width);
+        for (std::size_t j = 0; j < width; ++j) {
+            const int column = lanes.columns[j];
+            if (IsArtificialColumn(s, column)) continue;
+            const Across k =
+                AcrossColumn(column, spreads[j], criterion[2][static_cast<std::size_t>(column)],
+                             radius[2][static_cast<std::size_t>(column)], zeroCriterion);
             numerator[j] = -k.criterion;
             quickFrom[j] = k.quickFrom;
             relativeWidth[j] = k.relativeWidth;
             surelyOut[j] = k.surelyOut;
-            acrossOf[j] = static_cast<int>(a);
+            acrossOf[j] = static_cast<int>(across.size());
+            across.push_back(k);
         }
         const QuotientBounds bounds{numerator.data(), quickFrom.data(), relativeWidth.data(),
                                     surelyOut.data()};
@@ -885,15 +923,15 @@ struct Certificate {
                 // is at or beyond that side's end, and one left out would
                 // change neither end wherever it came.
                 Real hiBar = Infinity, loBar = -Infinity;
-                const TableauRow& row = s.Tableau[r];
+                const Real* row = lanes.TableauRow(r);
                 const int found =
-                    Kernels().quotientCandidates(row.data() + 1, bounds, n, candidates.data());
+                    Kernels().quotientCandidates(row, bounds, lanes.width, candidates.data());
                 for (int c = 0; c < found; ++c) {
-                    const int a =
-                        acrossOf[static_cast<std::size_t>(candidates[static_cast<std::size_t>(c)])];
+                    const int lane = candidates[static_cast<std::size_t>(c)];
+                    const int a = acrossOf[static_cast<std::size_t>(lane)];
                     if (a < 0) continue;
                     const Across& k = across[static_cast<std::size_t>(a)];
-                    const Real entry = row[static_cast<std::size_t>(k.column)];
+                    const Real entry = row[lane];
                     const Real size = std::fabs(entry);
                     if (size > k.quickFrom && size <= 0x1p100) {
                         // The quotient for a positive entry, its negation for
@@ -934,9 +972,11 @@ struct Certificate {
         for (int i = 1; i <= m; ++i) {
             const BoundRange& shown = shownRhs[static_cast<std::size_t>(i)];
             const int c = s.InitialBasis[i];
-            const Real spread = exactColumn[static_cast<std::size_t>(c)] ? 0
-                                : given.empty()                          ? columnSpread
-                                                                         : ColumnRadius(c, work);
+            const Real spread =
+                exactColumn[static_cast<std::size_t>(c)] ? 0
+                : given.empty()
+                    ? columnSpread
+                    : spreads[static_cast<std::size_t>(lanes.laneOf[static_cast<std::size_t>(c)])];
             Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
             for (int r = 1; r <= m; ++r) {
                 const Real entry = s.Tableau[r][c];
@@ -1002,10 +1042,13 @@ struct Certificate {
 std::vector<Real> TableauInverse(const ProblemStore& store) {
     const int m = store.ConstraintCount;
     std::vector<Real> inverse(static_cast<std::size_t>(m * m));
-    for (int t = 1; t <= m; ++t) {
-        const int column = store.InitialBasis[t];
-        for (int i = 1; i <= m; ++i)
-            inverse[static_cast<std::size_t>((t - 1) * m + (i - 1))] = store.Tableau[i][column];
+    // Row by row: each row's entries go to their places a column apart.
+    const int16_t* columns = store.InitialBasis.data() + 1;
+    for (int i = 1; i <= m; ++i) {
+        const Real* row = store.Tableau[i].data();
+        Real* place = inverse.data() + (i - 1);
+        for (int t = 0; t < m; ++t)
+            place[static_cast<std::size_t>(t * m)] = row[columns[t]];
     }
     return inverse;
 }

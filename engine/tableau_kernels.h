@@ -54,6 +54,17 @@ struct TableauKernels {
     // sum from +0 and in the order of the rows (the accuracy check).
     void (*sumRows)(const Real* const* rows, const Real* factors, int rowCount, Real* sums,
                     int count);
+    // The same, with sizes[i] := |rows[0][i] * factors[0]| + |rows[1][i] *
+    // factors[1]| + ..., also from +0 in the order of the rows (the bounds of
+    // the quick verification).
+    void (*sumRowsAndSizes)(const Real* const* rows, const Real* factors, int rowCount, Real* sums,
+                            Real* sizes, int count);
+    // With s and z the sums and sizes of sumRowsAndSizes, a := minus[i] and
+    // v := |s - a| + spread * (z + |a|), or the IEEE infinity (not the
+    // design's) where that is NaN: maxima[i] := (maxima[i] > v ? maxima[i] :
+    // v) (the residual's bound of the quick verification).
+    void (*residualMaxima)(const Real* const* rows, const Real* factors, int rowCount,
+                           const Real* minus, Real spread, Real* maxima, int count);
 
     // The entries of a row whose quotients may move a range's end: with w =
     // numerator / |t| for a quick entry, and a bar on each side (t > 0, t < 0)

@@ -231,6 +231,68 @@ void SumRowsOf(const Real* const* rows, const Real* factors, int rowCount, Real*
     });
 }
 
+// The sums of the products and of their magnitudes of `Vectors` vectors of
+// entries from `first`; finish(j, lanes, sum, size) takes each vector.
+template <class V, int Vectors, class Finish>
+[[gnu::always_inline]] inline void SumAndSizeBlock(const Real* const* rows, const Real* factors,
+                                                   int rowCount, int first, int lanes,
+                                                   Finish finish) {
+    typename V::Vec sum[Vectors], size[Vectors];
+    for (int b = 0; b < Vectors; ++b) {
+        sum[b] = V::Broadcast(0);
+        size[b] = V::Broadcast(0);
+    }
+    for (int t = 0; t < rowCount; ++t) {
+        const typename V::Vec factor = V::Broadcast(factors[t]);
+        for (int b = 0; b < Vectors; ++b) {
+            const typename V::Vec product =
+                V::Mul(LoadLanes<V>(rows[t] + first + b * V::Width, lanes), factor);
+            sum[b] = V::Add(sum[b], product);
+            size[b] = V::Add(size[b], V::Abs(product));
+        }
+    }
+    for (int b = 0; b < Vectors; ++b)
+        finish(first + b * V::Width, lanes, sum[b], size[b]);
+}
+
+template <class V, class Finish>
+[[gnu::always_inline]] inline void SumsAndSizes(const Real* const* rows, const Real* factors,
+                                                int rowCount, int count, Finish finish) {
+    constexpr int Block = 4;
+    int first = 0;
+    for (; first + Block * V::Width <= count; first += Block * V::Width)
+        SumAndSizeBlock<V, Block>(rows, factors, rowCount, first, V::Width, finish);
+    VisitVectors<V>(count - first, [&](int j, int lanes) {
+        SumAndSizeBlock<V, 1>(rows, factors, rowCount, first + j, lanes, finish);
+        return false;
+    });
+}
+
+template <class V>
+void SumRowsAndSizesOf(const Real* const* rows, const Real* factors, int rowCount, Real* sums,
+                       Real* sizes, int count) {
+    SumsAndSizes<V>(rows, factors, rowCount, count,
+                    [sums, sizes](int j, int lanes, typename V::Vec sum, typename V::Vec size) {
+                        StoreLanes<V>(sums + j, sum, lanes);
+                        StoreLanes<V>(sizes + j, size, lanes);
+                    });
+}
+
+template <class V>
+void ResidualMaximaOf(const Real* const* rows, const Real* factors, int rowCount, const Real* minus,
+                      Real spread, Real* maxima, int count) {
+    const typename V::Vec factor = V::Broadcast(spread), none = V::Broadcast(__builtin_inf());
+    SumsAndSizes<V>(rows, factors, rowCount, count,
+                    [&](int j, int lanes, typename V::Vec sum, typename V::Vec size) {
+                        const typename V::Vec a = LoadLanes<V>(minus + j, lanes);
+                        const typename V::Vec v =
+                            V::Add(V::Abs(V::Sub(sum, a)), V::Mul(factor, V::Add(size, V::Abs(a))));
+                        const typename V::Vec bound = V::Select(V::Equal(v, v), v, none);
+                        StoreLanes<V>(maxima + j, V::Max(LoadLanes<V>(maxima + j, lanes), bound),
+                                      lanes);
+                    });
+}
+
 // A vector of a row's quotients as the range check takes them.
 template <class V>
 struct QuotientLanes {
@@ -351,8 +413,11 @@ void ResidualOf(const Real* const* columns, const Real* high, const Real* low, i
 
 template <class V>
 constexpr TableauKernels KernelsOf() {
-    return {EliminateRow<V>, DivideRow<V>,          RoundOffRow<V>, LargestEligibleColumn<V>,
-            RowQuotients<V>, FirstSmallestBelow<V>, SumRowsOf<V>,   QuotientCandidatesOf<V>,
+    return {EliminateRow<V>,     DivideRow<V>,
+            RoundOffRow<V>,      LargestEligibleColumn<V>,
+            RowQuotients<V>,     FirstSmallestBelow<V>,
+            SumRowsOf<V>,        SumRowsAndSizesOf<V>,
+            ResidualMaximaOf<V>, QuotientCandidatesOf<V>,
             ResidualOf<V>};
 }
 

@@ -329,37 +329,106 @@ TEST_F(Selection, TheRangeChecksSearchKeepsTheEntriesThePlainLoopKeeps) {
     }
 }
 
-TEST_F(Selection, RowSumsAddInTheOrderOfTheRows) {
-    std::mt19937 random(20261214);
-    std::uniform_real_distribution<Real> value(-1E3, 1E3);
+// `rowCount` rows of `count` values of many sizes (some zero where asked),
+// each after a value the kernels must not read, and a factor for each.
+struct RandomRows {
+    RandomRows(std::mt19937& random, int count, int rowCount, bool zeros)
+        : rows(static_cast<std::size_t>(rowCount)) {
+        std::uniform_real_distribution<Real> value(-1E3, 1E3);
+        for (std::vector<Real>& row : rows) {
+            row.resize(static_cast<std::size_t>(count) + 1);
+            for (Real& v : row) {
+                v = zeros && random() % 5 == 0
+                        ? 0
+                        : value(random) * std::pow(10.0, static_cast<int>(random() % 9) - 4);
+            }
+            starts.push_back(row.data() + 1);
+            factors.push_back(value(random));
+        }
+    }
+    std::vector<std::vector<Real>> rows;
+    std::vector<const Real*> starts;
+    std::vector<Real> factors;
+};
+
+// body(set, count, rowCount) for each instruction set, row length and number of rows.
+template <class Body>
+void ForEachRowCount(Body body) {
     for (const InstructionSet set : MachineSets()) {
         for (int count = 0; count <= 41; ++count) {
             const int rowCount = count % 7 == 0 ? 0 : count % 13 + 1;
             SCOPED_TRACE(::testing::Message()
                          << InstructionSetName(set) << " count " << count << " rows " << rowCount);
-            std::vector<std::vector<Real>> rows(static_cast<std::size_t>(rowCount));
-            std::vector<const Real*> starts;
-            std::vector<Real> factors;
-            for (std::vector<Real>& row : rows) {
-                row.resize(static_cast<std::size_t>(count) + 1);
-                for (Real& v : row)
-                    v = value(random) * std::pow(10.0, static_cast<int>(random() % 9) - 4);
-                starts.push_back(row.data() + 1);
-                factors.push_back(value(random));
-            }
-            std::vector<Real> sums(static_cast<std::size_t>(count) + 1, -7);
-            KernelsFor(set).sumRows(starts.data(), factors.data(), rowCount, sums.data(), count);
-            for (int i = 0; i < count; ++i) {
-                Real plain = 0;
-                for (int t = 0; t < rowCount; ++t)
-                    plain += starts[static_cast<std::size_t>(t)][i] *
-                             factors[static_cast<std::size_t>(t)];
-                EXPECT_EQ(std::memcmp(&sums[static_cast<std::size_t>(i)], &plain, sizeof plain), 0)
-                    << i;
-            }
-            EXPECT_EQ(sums.back(), -7);
+            body(set, count, rowCount);
         }
     }
+}
+
+TEST_F(Selection, RowSumsAddInTheOrderOfTheRows) {
+    std::mt19937 random(20261214);
+    ForEachRowCount([&](InstructionSet set, int count, int rowCount) {
+        RandomRows rows(random, count, rowCount, false);
+        const std::vector<const Real*>& starts = rows.starts;
+        const std::vector<Real>& factors = rows.factors;
+        std::vector<Real> sums(static_cast<std::size_t>(count) + 1, -7);
+        KernelsFor(set).sumRows(starts.data(), factors.data(), rowCount, sums.data(), count);
+        for (int i = 0; i < count; ++i) {
+            Real plain = 0;
+            for (int t = 0; t < rowCount; ++t)
+                plain +=
+                    starts[static_cast<std::size_t>(t)][i] * factors[static_cast<std::size_t>(t)];
+            EXPECT_EQ(std::memcmp(&sums[static_cast<std::size_t>(i)], &plain, sizeof plain), 0)
+                << i;
+        }
+        EXPECT_EQ(sums.back(), -7);
+    });
+}
+
+// The sums with their sizes, and the residuals' bounds made from them,
+// against the plain loops, NaN and infinite entries included.
+TEST_F(Selection, SumsWithSizesAndResidualMaximaAreThePlainLoops) {
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<Real> value(-1E3, 1E3);
+    const auto same = [](Real a, Real b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    ForEachRowCount([&](InstructionSet set, int count, int rowCount) {
+        RandomRows rows(random, count, rowCount, true);
+        const std::vector<const Real*>& starts = rows.starts;
+        const std::vector<Real>& factors = rows.factors;
+        std::vector<Real> minus(static_cast<std::size_t>(count) + 1), maxima(minus);
+        for (std::size_t i = 0; i < minus.size(); ++i) {
+            minus[i] = value(random);
+            maxima[i] = std::fabs(value(random)) * 1E-3;
+        }
+        if (count > 3) {
+            if (rowCount > 0) rows.rows[0][3] = std::numeric_limits<Real>::quiet_NaN();
+            minus[3] = std::numeric_limits<Real>::infinity();
+        }
+        std::vector<Real> sums(static_cast<std::size_t>(count) + 1, -7), sizes(sums);
+        std::vector<Real> kept = maxima;
+        KernelsFor(set).sumRowsAndSizes(starts.data(), factors.data(), rowCount, sums.data(),
+                                        sizes.data(), count);
+        KernelsFor(set).residualMaxima(starts.data(), factors.data(), rowCount, minus.data(), 3E-14,
+                                       kept.data(), count);
+        for (int i = 0; i < count; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            Real sum = 0, size = 0;
+            for (int t = 0; t < rowCount; ++t) {
+                const Real product =
+                    starts[static_cast<std::size_t>(t)][i] * factors[static_cast<std::size_t>(t)];
+                sum += product;
+                size += std::fabs(product);
+            }
+            EXPECT_TRUE(same(sums[u], sum)) << i;
+            EXPECT_TRUE(same(sizes[u], size)) << i;
+            const Real a = minus[u];
+            Real v = std::fabs(sum - a) + 3E-14 * (size + std::fabs(a));
+            if (std::isnan(v)) v = __builtin_inf();
+            EXPECT_TRUE(same(kept[u], maxima[u] > v ? maxima[u] : v)) << i;
+        }
+        EXPECT_EQ(sums.back(), -7);
+        EXPECT_EQ(sizes.back(), -7);
+        EXPECT_EQ(kept.back(), maxima.back());
+    });
 }
 
 // The residual in twice the working precision, against the plain loop of

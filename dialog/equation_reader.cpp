@@ -211,7 +211,7 @@ std::span<ShortText> RowNames(ProblemStore& store, RowKind kind) {
 
 // A row name must be new among the rows of its kind, for an objective also
 // among the constraints, and among the variables met so far.
-Breach CheckRowName(Reader& reader, RowKind kind, int number) {
+Breach CheckRowName(Reader& reader, RowKind kind) {
     ProblemStore& store = reader.store;
     const ShortText& name = reader.parts.name;
     const std::uint32_t hash = NameHash(name);
@@ -256,7 +256,7 @@ Breach AcceptRow(Reader& reader, RowKind kind, int number) {
             reader.columns.Find(store.ColumnNames, reader.termNames[i], reader.termHashes[i]);
     }
     RowNames(store, kind)[number] = parts.name;
-    return CheckRowName(reader, kind, number);
+    return CheckRowName(reader, kind);
 }
 
 // Enters the terms of constraint `row`, numbering new variables by first occurrence.

@@ -68,7 +68,7 @@ int ExitStatusOf(const SolveState& state) {
 // The screen's notes that tell something the report does not: negative
 // right-hand sides, cycling prevented, ranges that cannot be given.
 void PassOnNotes(const NoteConsole& console, const std::string& where) {
-    for (const std::string& line : console.Lines()) {
+    for (const std::string_view line : console.Lines()) {
         if (line.starts_with("INFORMATION:") || line.starts_with("NOT FOR ")) Report(where, line);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -12,8 +13,9 @@ namespace pv {
 
 class NoteConsole : public Console {
   public:
-    // The lines written so far, each without its bells, in code page 437.
-    const std::vector<std::string>& Lines() const { return lines_; }
+    // The lines written so far, each without its bells, in code page 437;
+    // they hold while nothing more is written.
+    std::vector<std::string_view> Lines() const;
 
     void SelectTextMode() override {}
     void SetWindow(int, int, int, int) override {}
@@ -21,7 +23,7 @@ class NoteConsole : public Console {
     void SetTextColor(int) override {}
     void SetBackgroundColor(int) override {}
     int CurrentRow() override { return 1; }
-    int CurrentColumn() override { return static_cast<int>(row_.size()) + 1; }
+    int CurrentColumn() override { return static_cast<int>(text_.size() - LineStart()) + 1; }
     void MoveToColumn(int) override {}
     void Write(std::string_view text) override;
     void WriteLineEnd() override;
@@ -39,8 +41,12 @@ class NoteConsole : public Console {
     void Restore() override {}
 
   private:
-    std::string row_;
-    std::vector<std::string> lines_;
+    std::size_t LineStart() const { return ends_.empty() ? 0 : ends_.back(); }
+
+    // Every line of the problem file is echoed here: the lines are kept one
+    // after another in one text, with where each ends, not a text each.
+    std::string text_;
+    std::vector<std::size_t> ends_;
 };
 
 }  // namespace pv

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "common/numbers.h"
@@ -82,9 +83,52 @@ struct ParsedNumber {
     bool valid = false;
 };
 
+// Up to this many digits a whole number is exact in a Real at every step of
+// the designed reading (value * 10 + digit), so it may be read as an integer.
+inline constexpr std::size_t ExactWholeDigits = 15;
+
 // A number: an optional sign, digits with at most one point, at most
-// MaxIntegerDigits digits before it. Not valid (and 0) otherwise.
-ParsedNumber ParseNumber(std::string_view text);
+// MaxIntegerDigits digits before it. Not valid (and 0) otherwise. Every term
+// of a problem is read here: inline, in the reader's loop.
+inline ParsedNumber ParseNumber(std::string_view text) {
+    // One look at each character checks the rule (an optional sign, digits
+    // with at most one point, at least one digit, at most MaxIntegerDigits of
+    // them before the point) and takes the digits before the point.
+    const std::size_t start = !text.empty() && IsSign(text[0]) ? 1 : 0;
+    std::size_t pos = start;
+    std::uint64_t whole = 0;  // wraps past 19 digits, and is not used then
+    for (; pos < text.size() && IsDigit(text[pos]); ++pos)
+        whole = whole * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+    const std::size_t point = pos;
+    const bool hasPoint = pos < text.size() && text[pos] == '.';
+    if (hasPoint) {
+        for (++pos; pos < text.size() && IsDigit(text[pos]);)
+            ++pos;
+    }
+    const std::size_t wholeDigits = point - start;
+    if (pos != text.size() || pos - start == (hasPoint ? 1u : 0u) ||
+        wholeDigits > static_cast<std::size_t>(MaxIntegerDigits)) {
+        return {};
+    }
+
+    // The designed reading: the whole part left to right, value * 10 + digit.
+    Real value = 0;
+    if (wholeDigits <= ExactWholeDigits) {
+        value = static_cast<Real>(static_cast<std::int64_t>(whole));
+    } else {
+        for (std::size_t i = start; i < point; ++i)
+            value = value * 10 + (text[i] - '0');
+    }
+    if (hasPoint) {
+        Real fraction = 0;
+        for (std::size_t i = text.size() - 1; i > point; --i) {
+            fraction = fraction / 10 + static_cast<Real>(text[i] - '0') / 10;
+        }
+        value = value + fraction;
+    }
+    if (text[0] == '-') value = -value;
+    return {value, true};
+}
 
 // The messages of the broken rules, as the solver writes them.
 ShortText LineTooLongMessage();

@@ -63,6 +63,9 @@ add_custom_command(
     COMMAND ${CMAKE_AR} qcs ${fuzz_archive} ${fuzz_objects}
     DEPENDS ${fuzz_objects}
     VERBATIM)
+# One target makes the archive: were each fuzz target to make it, a parallel
+# build would run the rule twice at once and the two would spoil each other.
+add_custom_target(pv_fuzz_archive DEPENDS ${fuzz_archive})
 
 # A target from its harness; every test pass runs it briefly. New corpus
 # entries land in the build tree, the seeds under data/ stay as they are.
@@ -78,6 +81,7 @@ function(pv_fuzz_target name test seeds)
         COMMENT "Linking the ${name} target"
         VERBATIM)
     add_custom_target(${name} ALL DEPENDS ${binary})
+    add_dependencies(${name} pv_fuzz_archive)
     file(MAKE_DIRECTORY ${fuzz_dir}/${name}_corpus)
     add_test(NAME ${test}
              COMMAND ${binary} -runs=20000 -max_total_time=20 -max_len=20000 -timeout=10

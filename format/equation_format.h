@@ -10,6 +10,7 @@
 
 #include "common/numbers.h"
 #include "common/short_text.h"
+#include "format/typed_decimal.h"
 
 namespace pv {
 
@@ -87,13 +88,68 @@ struct ParsedNumber {
 // the designed reading (value * 10 + digit), so it may be read as an integer.
 inline constexpr std::size_t ExactWholeDigits = 15;
 
+// 10^k for the digits of a number as typed in the short form.
+inline constexpr std::array<std::uint64_t, TypedDecimal::ShortDigits + 1> TypedPowersOfTen = [] {
+    std::array<std::uint64_t, TypedDecimal::ShortDigits + 1> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// The number as typed of a valid text from its whole part [start, point)
+// and its fraction's digits as read (the short form), or as ReadTypedDecimal
+// reads it where they are too many.
+inline void TakeTyped(std::string_view text, std::size_t start, std::size_t point,
+                      std::uint64_t whole, std::uint64_t fraction, std::size_t fractionDigits,
+                      TypedDecimal& typed) {
+    constexpr auto Short = static_cast<std::size_t>(TypedDecimal::ShortDigits);
+    if (point - start > Short || fractionDigits > Short) {
+        ReadTypedDecimal(text, typed);
+        return;
+    }
+    std::uint64_t digits = fraction;
+    std::size_t count = 0;
+    if (whole != 0) {
+        // Zeros before the first digit that counts are no digits typed.
+        std::size_t first = start;
+        while (text[first] == '0')
+            ++first;
+        count = point - first + fractionDigits;
+        if (count > Short) {
+            ReadTypedDecimal(text, typed);
+            return;
+        }
+        digits = fractionDigits == 0 ? whole : whole * TypedPowersOfTen[fractionDigits] + fraction;
+    } else if (fraction != 0) {
+        count = 1;
+        while (count < Short && fraction >= TypedPowersOfTen[count])
+            ++count;
+    }
+    auto decimals = static_cast<std::int32_t>(fractionDigits);
+    while (decimals > 0 && count > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --decimals;
+        --count;
+    }
+    typed.longDigits.clear();
+    typed.negative = count > 0 && text[0] == '-';
+    typed.decimals = count > 0 ? decimals : 0;
+    typed.digitCount = static_cast<std::int32_t>(count);
+    typed.digits = digits;
+}
+
 // A number: an optional sign, digits with at most one point, at most
-// MaxIntegerDigits digits before it. Not valid (and 0) otherwise. Every term
-// of a problem is read here: inline, in the reader's loop.
-inline ParsedNumber ParseNumber(std::string_view text) {
+// MaxIntegerDigits digits before it. Not valid (and 0) otherwise. Where
+// `typed` is given, also the number exactly as typed, in the same look at the
+// text. Every term of a problem is read here: inline, in the reader's loop.
+inline ParsedNumber ParseNumber(std::string_view text, TypedDecimal* typed) {
     // One look at each character checks the rule (an optional sign, digits
     // with at most one point, at least one digit, at most MaxIntegerDigits of
-    // them before the point) and takes the digits before the point.
+    // them before the point) and takes the digits before the point (and,
+    // for the typed number, those after it).
     const std::size_t start = !text.empty() && IsSign(text[0]) ? 1 : 0;
     std::size_t pos = start;
     std::uint64_t whole = 0;  // wraps past 19 digits, and is not used then
@@ -101,9 +157,10 @@ inline ParsedNumber ParseNumber(std::string_view text) {
         whole = whole * 10 + static_cast<std::uint64_t>(text[pos] - '0');
     const std::size_t point = pos;
     const bool hasPoint = pos < text.size() && text[pos] == '.';
+    std::uint64_t fraction = 0;  // as whole, and for the typed number only
     if (hasPoint) {
-        for (++pos; pos < text.size() && IsDigit(text[pos]);)
-            ++pos;
+        for (++pos; pos < text.size() && IsDigit(text[pos]); ++pos)
+            fraction = fraction * 10 + static_cast<std::uint64_t>(text[pos] - '0');
     }
     const std::size_t wholeDigits = point - start;
     if (pos != text.size() || pos - start == (hasPoint ? 1u : 0u) ||
@@ -127,7 +184,15 @@ inline ParsedNumber ParseNumber(std::string_view text) {
         value = value + fraction;
     }
     if (text[0] == '-') value = -value;
+    if (typed != nullptr) {
+        TakeTyped(text, start, point, whole, fraction, hasPoint ? text.size() - point - 1 : 0,
+                  *typed);
+    }
     return {value, true};
+}
+
+inline ParsedNumber ParseNumber(std::string_view text) {
+    return ParseNumber(text, nullptr);
 }
 
 // The messages of the broken rules, as the solver writes them.

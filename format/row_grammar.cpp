@@ -114,7 +114,8 @@ Breach SplitTerms(std::string_view row, std::size_t start, std::size_t end, cons
         } else {
             coefficientText = !hasSign ? "1.0" : row[start] == '+' ? "+1.0" : "-1.0";
         }
-        const ParsedNumber coefficient = ParseNumber(coefficientText);
+        const ParsedNumber coefficient =
+            ParseNumber(coefficientText, exact != nullptr ? &exact[count + 1] : nullptr);
         if (!coefficient.valid) return ending(RowBreach(IllegalValueMessage(coefficientText)));
 
         const std::string_view variable(row.data() + letter, separator - letter);
@@ -123,7 +124,6 @@ Breach SplitTerms(std::string_view row, std::size_t start, std::size_t end, cons
         }
         ++count;
         coefficients[count] = coefficient.value;
-        if (exact != nullptr) ReadTypedDecimal(coefficientText, exact[count]);
         names[count] = variable;
         if (separator == end) return ending({});
         start = separator;
@@ -233,10 +233,9 @@ Breach SplitRow(RowKind kind, std::string_view row, RowParts& parts, const TermS
         parts.relation = RelationCode(row[relation]);
         std::string_view rhsText;
         if (!Cut(row, relation + 1, row.size(), rhsText, breach)) return breach;
-        const ParsedNumber rhs = ParseNumber(rhsText);
+        const ParsedNumber rhs = ParseNumber(rhsText, &parts.rhsExact);
         if (!rhs.valid) return RowBreach(IllegalValueMessage(rhsText));
         parts.rhs = rhs.value;
-        ReadTypedDecimal(rhsText, parts.rhsExact);
         end = relation;
     }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace pv {
 namespace {
@@ -111,6 +113,58 @@ TEST(ParseNumber, IsZeroWhenRefused) {
             c = pick(random) == 0 ? static_cast<char>(byte(random)) : Interesting[from(random)];
         const ParsedNumber parsed = ParseNumber(text);
         EXPECT_TRUE(parsed.valid ? std::isfinite(parsed.value) : parsed.value == 0) << text;
+    }
+}
+
+// Read with the number as typed, the Real is the same bits and the typed
+// number is what ReadTypedDecimal makes of the text: leading and trailing
+// zeros, zero with a sign, digits at the edge of the short form and beyond.
+TEST(ParseNumber, TakesTheNumberAsTypedAsReadTypedDecimalDoes) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+0.000",
+                                      "7",
+                                      "+7",
+                                      "-7.50",
+                                      "007.0700",
+                                      ".5",
+                                      "5.",
+                                      "-.000001",
+                                      "0.0012",
+                                      "1000",
+                                      "10.000",
+                                      "123456789012345678",
+                                      "1234567890123456789",
+                                      "0.123456789012345678",
+                                      "0.1234567890123456789",
+                                      "12345678901234567.8",
+                                      "99999999999999999.9",
+                                      "-0.000000000000000000001",
+                                      std::string(38, '9') + "." + std::string(20, '0')};
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<std::size_t> length(1, 42);
+    static const std::string Alphabet = "00000123456789.+-";
+    std::uniform_int_distribution<std::size_t> pick(0, Alphabet.size() - 1);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(length(random), '0');
+        for (char& c : text)
+            c = Alphabet[pick(random)];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        TypedDecimal typed;
+        typed.longDigits = "stale";
+        const ParsedNumber both = ParseNumber(text, &typed);
+        const ParsedNumber alone = ParseNumber(text);
+        ASSERT_EQ(both.valid, alone.valid) << text;
+        ASSERT_EQ(std::memcmp(&both.value, &alone.value, sizeof(Real)), 0) << text;
+        if (!both.valid) continue;
+        const TypedDecimal expected = ReadTypedDecimal(text);
+        ASSERT_EQ(typed.negative, expected.negative) << text;
+        ASSERT_EQ(typed.decimals, expected.decimals) << text;
+        ASSERT_EQ(typed.digitCount, expected.digitCount) << text;
+        ASSERT_EQ(typed.DigitText(), expected.DigitText()) << text;
+        if (expected.IsShort()) ASSERT_EQ(typed.digits, expected.digits) << text;
     }
 }
 

@@ -325,10 +325,7 @@ struct Certificate {
     std::span<const Real> given;
     SetUpData data;
     int m = 0, n = 0;
-    std::vector<Real> inverse;  // R, column by column
-    // The basis's columns held whole where they are dense, so that the loops
-    // over them run straight through memory; empty for a sparse column.
-    std::vector<std::vector<Real>> denseBasic, denseMagnitudes;
+    std::vector<Real> inverse;        // R, column by column
     std::vector<SparseColumn> basic;  // the basis's columns by position
     std::vector<int> basisRow;        // the row of each basic column, 0 for the others
     std::vector<int> unitOf;          // the initial basis position of each column, 0 for the others
@@ -419,20 +416,6 @@ struct Certificate {
             inverse = TableauInverse(s);
         } else {
             inverse.assign(given.begin(), given.end());
-        }
-        denseBasic.assign(static_cast<std::size_t>(m + 1), {});
-        denseMagnitudes.assign(static_cast<std::size_t>(m + 1), {});
-        for (int j = 1; j <= m; ++j) {
-            const SparseColumn b = Basic(j);
-            if (static_cast<int>(b.size()) * 4 < m) continue;
-            std::vector<Real>& dense = denseBasic[static_cast<std::size_t>(j)];
-            std::vector<Real>& magnitudes = denseMagnitudes[static_cast<std::size_t>(j)];
-            dense.assign(static_cast<std::size_t>(m + 1), 0);
-            magnitudes.assign(static_cast<std::size_t>(m + 1), 0);
-            for (const auto& [t, v] : b) {
-                dense[static_cast<std::size_t>(t)] = v;
-                magnitudes[static_cast<std::size_t>(t)] = std::fabs(v);
-            }
         }
         std::vector<Real> rowSums(static_cast<std::size_t>(m + 1), 0), bRows(rowSums);
         Real rNorm1 = 0, bNorm1 = 0, eNorm1 = 0;
@@ -701,53 +684,24 @@ struct Certificate {
         return RangesAgree(&ranges) == RangeCheck::Agrees;
     }
 
-    // The non-basic columns side by side, lane by lane: the final tableau's
-    // entries in them and the matrix's, row by row.
-    struct NonBasic {
-        std::vector<int> columns;  // by lane
-        std::vector<int> laneOf;   // by column; -1 for a basic one
+    // Every column side by side, lane k - 1 for column k, straight from the
+    // store's rows (no copy to fault in): the final tableau's entries and the
+    // matrix's. The basic columns ride along and are left out of every search.
+    struct Lanes {
+        const ProblemStore& s;
         int width = 0;
-        std::vector<Real> tableau, matrix;
-        const Real* TableauRow(int i) const {
-            return tableau.data() + static_cast<std::size_t>((i - 1) * width);
-        }
-        const Real* MatrixRow(int t) const {
-            return matrix.data() + static_cast<std::size_t>((t - 1) * width);
-        }
+        const Real* TableauRow(int i) const { return s.Tableau[i].data() + 1; }
+        const Real* MatrixRow(int t) const { return s.InitialTableau[t].data() + 1; }
+        static int ColumnOf(int lane) { return lane + 1; }
+        static int LaneOf(int column) { return column - 1; }
     };
-
-    NonBasic NonBasicColumns() const {
-        NonBasic lanes;
-        lanes.laneOf.assign(static_cast<std::size_t>(n + 1), -1);
-        for (int k = 1; k <= n; ++k) {
-            if (basisRow[static_cast<std::size_t>(k)] != 0) continue;
-            lanes.laneOf[static_cast<std::size_t>(k)] = static_cast<int>(lanes.columns.size());
-            lanes.columns.push_back(k);
-        }
-        lanes.width = static_cast<int>(lanes.columns.size());
-        const auto size = static_cast<std::size_t>(m * lanes.width);
-        lanes.tableau.resize(size);
-        lanes.matrix.resize(size);
-        const int* columns = lanes.columns.data();
-        for (int i = 1; i <= m; ++i) {
-            const Real* row = s.Tableau[i].data();
-            const Real* initial = s.InitialTableau[i].data();
-            Real* tableau = lanes.tableau.data() + static_cast<std::size_t>((i - 1) * lanes.width);
-            Real* matrix = lanes.matrix.data() + static_cast<std::size_t>((i - 1) * lanes.width);
-            for (int a = 0; a < lanes.width; ++a) {
-                tableau[a] = row[columns[a]];
-                matrix[a] = initial[columns[a]];
-            }
-        }
-        return lanes;
-    }
 
     // The distance of each non-basic column of the final tableau from the
     // exact B*^-1 a*_k, for every entry, by lane: from its residual
     // B t_k - a_k, or the inverse's own bound for a column of the initial
     // basis (which is a column of R). The residuals go row by row over every
     // column at once, row t of B choosing the tableau's rows to add.
-    std::vector<Real> ColumnRadii(const NonBasic& lanes) const {
+    std::vector<Real> ColumnRadii(const Lanes& lanes) const {
         std::vector<std::size_t> first(static_cast<std::size_t>(m + 2), 0);
         for (int i = 1; i <= m; ++i) {
             for (const auto& [t, v] : Basic(i))
@@ -776,7 +730,7 @@ struct Certificate {
         }
         std::vector<Real> radii(maxima.size());
         for (std::size_t a = 0; a < radii.size(); ++a) {
-            const auto k = static_cast<std::size_t>(lanes.columns[a]);
+            const auto k = static_cast<std::size_t>(Lanes::ColumnOf(static_cast<int>(a)));
             radii[a] = exactColumn[k]                    ? 0
                        : given.empty() && unitOf[k] != 0 ? alphaInf * normInf * Margin
                                                          : normInf * maxima[a] * Margin;
@@ -858,7 +812,7 @@ struct Certificate {
     // Agrees, Differs, or Undecided where an interval is too wide to tell.
     // The ranges as shown are left in `keep` when they agree.
     RangeCheck RangesAgree(ShownRanges* keep = nullptr) const {
-        const NonBasic lanes = NonBasicColumns();
+        const Lanes lanes{s, n};
         const std::vector<Real> spreads = ColumnRadii(lanes);
         // The bounds lane by lane for the vector search; a column not looked
         // across is never quick and surely out, but where its entry is not
@@ -869,8 +823,10 @@ struct Certificate {
             surelyOut(width, Infinity);
         std::vector<int> acrossOf(width, -1), candidates(width);
         for (std::size_t j = 0; j < width; ++j) {
-            const int column = lanes.columns[j];
-            if (IsArtificialColumn(s, column)) continue;
+            const int column = Lanes::ColumnOf(static_cast<int>(j));
+            if (basisRow[static_cast<std::size_t>(column)] != 0 || IsArtificialColumn(s, column)) {
+                continue;
+            }
             const Across k =
                 AcrossColumn(column, spreads[j], criterion[2][static_cast<std::size_t>(column)],
                              radius[2][static_cast<std::size_t>(column)], zeroCriterion);
@@ -972,11 +928,10 @@ struct Certificate {
         for (int i = 1; i <= m; ++i) {
             const BoundRange& shown = shownRhs[static_cast<std::size_t>(i)];
             const int c = s.InitialBasis[i];
-            const Real spread =
-                exactColumn[static_cast<std::size_t>(c)] ? 0
-                : given.empty()
-                    ? columnSpread
-                    : spreads[static_cast<std::size_t>(lanes.laneOf[static_cast<std::size_t>(c)])];
+            const Real spread = exactColumn[static_cast<std::size_t>(c)] ? 0
+                                : given.empty()
+                                    ? columnSpread
+                                    : spreads[static_cast<std::size_t>(Lanes::LaneOf(c))];
             Interval lo{-Infinity, -Infinity}, hi{Infinity, Infinity};
             for (int r = 1; r <= m; ++r) {
                 const Real entry = s.Tableau[r][c];

@@ -702,31 +702,24 @@ struct Certificate {
     // basis (which is a column of R). The residuals go row by row over every
     // column at once, row t of B choosing the tableau's rows to add.
     std::vector<Real> ColumnRadii(const Lanes& lanes) const {
-        std::vector<std::size_t> first(static_cast<std::size_t>(m + 2), 0);
-        for (int i = 1; i <= m; ++i) {
-            for (const auto& [t, v] : Basic(i))
-                ++first[static_cast<std::size_t>(t) + 1];
-        }
-        for (int t = 1; t <= m; ++t)
-            first[static_cast<std::size_t>(t) + 1] += first[static_cast<std::size_t>(t)];
-        std::vector<const Real*> rows(first.back());
-        std::vector<Real> factors(first.back());
-        std::vector<std::size_t> next(first);
-        for (int i = 1; i <= m; ++i) {
-            for (const auto& [t, v] : Basic(i)) {
-                const std::size_t place = next[static_cast<std::size_t>(t)]++;
-                rows[place] = lanes.TableauRow(i);
-                factors[place] = v;
-            }
-        }
+        // Row t of B from the store's initial row, the basic positions in
+        // order: the entries the set-up data holds, without a list of them.
+        std::vector<const Real*> rows(static_cast<std::size_t>(m));
+        std::vector<Real> factors(static_cast<std::size_t>(m));
         const Real spread = Gamma(m + 1) + data.deltaA * (1 + Gamma(m + 1));
         std::vector<Real> maxima(static_cast<std::size_t>(lanes.width), 0);
         for (int t = 1; t <= m; ++t) {
-            const std::size_t from = first[static_cast<std::size_t>(t)];
-            Kernels().residualMaxima(
-                rows.data() + from, factors.data() + from,
-                static_cast<int>(first[static_cast<std::size_t>(t) + 1] - from), lanes.MatrixRow(t),
-                spread, maxima.data(), lanes.width);
+            const Real* initial = s.InitialTableau[t].data();
+            int count = 0;
+            for (int i = 1; i <= m; ++i) {
+                const Real v = initial[s.Basis[i]];
+                if (v == 0) continue;
+                rows[static_cast<std::size_t>(count)] = lanes.TableauRow(i);
+                factors[static_cast<std::size_t>(count)] = v;
+                ++count;
+            }
+            Kernels().residualMaxima(rows.data(), factors.data(), count, lanes.MatrixRow(t), spread,
+                                     maxima.data(), lanes.width);
         }
         std::vector<Real> radii(maxima.size());
         for (std::size_t a = 0; a < radii.size(); ++a) {

@@ -158,14 +158,14 @@ bool ReadSetUp(const ExactProblem& exact, const ProblemStore& s, SetUpData& d) {
     for (int i = 1; i <= d.rows; ++i) {
         int scale = DecimalsOf(exact.Rhs(i));
         for (const ExactEntry& entry : exact.Row(i))
-            scale = std::max(scale, DecimalsOf(entry.value));
+            scale = std::max(scale, DecimalsOf(entry.value()));
         if (scale > MaxScale) return false;
         rowScale[static_cast<std::size_t>(i)] = PowersOfTen[static_cast<std::size_t>(scale)];
         const bool turned = s.RowNegated[i];
         double value = 0;
         for (const ExactEntry& entry : exact.Row(i)) {
             if (entry.column > structural) continue;
-            if (!Scaled(entry.value, scale, turned, value)) return false;
+            if (!Scaled(entry.value(), scale, turned, value)) return false;
             d.Set(i, entry.column, value);
         }
         if (!Scaled(exact.Rhs(i), scale, turned, value)) return false;
@@ -192,13 +192,13 @@ bool ReadSetUp(const ExactProblem& exact, const ProblemStore& s, SetUpData& d) {
     for (int l = 2; l <= d.levels; ++l) {
         int scale = 0;
         for (const ExactEntry& entry : exact.Objective(l - 1))
-            scale = std::max(scale, DecimalsOf(entry.value));
+            scale = std::max(scale, DecimalsOf(entry.value()));
         if (scale > MaxScale) return false;
         d.levelScale[static_cast<std::size_t>(l)] =
             static_cast<double>(PowersOfTen[static_cast<std::size_t>(scale)]);
         double value = 0;
         for (const ExactEntry& entry : exact.Objective(l - 1)) {
-            if (!Scaled(entry.value, scale, !s.Minimize, value)) return false;
+            if (!Scaled(entry.value(), scale, !s.Minimize, value)) return false;
             d.SetCost(l, entry.column, value);
         }
     }

@@ -26,13 +26,20 @@ void ExactProblem::Clear() {
     longDigits_.clear();
 }
 
-ExactNumber ExactProblem::Held(const TypedDecimal& value) {
-    if (!value.IsShort()) return HeldLong(value);
-    ExactNumber number;
+void ExactProblem::Hold(const TypedDecimal& value, ExactNumber& number) {
+    if (!value.IsShort()) {
+        number = HeldLong(value);
+        return;
+    }
     number.digits = value.digits;
     number.decimals = static_cast<int16_t>(value.decimals);
     number.negative = value.negative;
     number.whole = number.decimals == 0 && number.digits < (uint64_t{1} << 53);
+}
+
+ExactNumber ExactProblem::Held(const TypedDecimal& value) {
+    ExactNumber number;
+    Hold(value, number);
     return number;
 }
 
@@ -40,13 +47,16 @@ ExactNumber ExactProblem::HeldLong(const TypedDecimal& value) {
     ExactNumber number;
     number.negative = value.negative;
     number.decimals = static_cast<int16_t>(value.decimals);
-    number.longNumber = static_cast<int32_t>(longDigits_.size());
+    number.longNumber = static_cast<int16_t>(longDigits_.size());
     longDigits_.push_back(value.longDigits);
     return number;
 }
 
 void ExactProblem::Put(std::vector<ExactEntry>& entries, int column, const ExactNumber& number) {
-    if (!number.IsZero()) entries.push_back({static_cast<int16_t>(column), number});
+    if (number.IsZero()) return;
+    ExactEntry& entry = entries.emplace_back();
+    static_cast<ExactNumber&>(entry) = number;
+    entry.column = static_cast<int16_t>(column);
 }
 
 mpz_class ExactProblem::Digits(const ExactNumber& number) const {
@@ -65,8 +75,13 @@ void ExactProblem::SetCoefficient(int row, int column, const TypedDecimal& value
 void ExactProblem::SetRow(int row, RowColumns columns, RowNumbers numbers) {
     std::vector<ExactEntry>& entries = rows_[row];
     entries.reserve(entries.size() + columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        Put(entries, columns[i], Held(numbers[i]));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        ExactEntry entry;
+        Hold(numbers[i], entry);
+        if (entry.IsZero()) continue;
+        entry.column = static_cast<int16_t>(columns[i]);
+        entries.push_back(entry);
+    }
 }
 
 void ExactProblem::SetRhs(int row, const TypedDecimal& value) {

@@ -20,7 +20,9 @@ struct ProblemStore;
 // are few enough, in the problem's side table of long numbers otherwise.
 struct ExactNumber {
     uint64_t digits = 0;
-    int32_t longNumber = -1;
+    // Its place in the table of long numbers, or -1 (a problem holds fewer
+    // than 11,000 numbers).
+    int16_t longNumber = -1;
     int16_t decimals = 0;  // how many of the digits stand after the point (a row is shorter)
     bool negative = false;
     // A whole number below 2^53 in `digits`: a Real holds it exactly.
@@ -28,10 +30,13 @@ struct ExactNumber {
     bool IsZero() const { return longNumber < 0 && digits == 0; }
 };
 
-struct ExactEntry {
+// A number of a row and its column, the column in the number's spare room:
+// 16 bytes an entry, for the ten thousand a problem at the capacity holds.
+struct ExactEntry : ExactNumber {
     int16_t column = 0;
-    ExactNumber value;
+    const ExactNumber& value() const { return *this; }
 };
+static_assert(sizeof(ExactEntry) == 16);
 
 class ExactProblem {
   public:
@@ -64,6 +69,8 @@ class ExactProblem {
 
   private:
     ExactNumber Held(const TypedDecimal& value);
+    // The same into `number`, as it was default-made.
+    void Hold(const TypedDecimal& value, ExactNumber& number);
     // Digits too many for a whole number, kept as text (seldom typed).
     [[gnu::noinline]] ExactNumber HeldLong(const TypedDecimal& value);
     static void Put(std::vector<ExactEntry>& entries, int column, const ExactNumber& number);

@@ -53,12 +53,12 @@ void ExactTableau::SetUp(const ExactProblem& exact, const ProblemStore& s) {
     for (int i = 1; i <= rows_; ++i) {
         int scale = DecimalsOf(exact.Rhs(i));
         for (const ExactEntry& entry : exact.Row(i))
-            scale = std::max(scale, DecimalsOf(entry.value));
+            scale = std::max(scale, DecimalsOf(entry.value()));
         rowScale_[static_cast<std::size_t>(i)] = PowerOfTen(scale);
         const bool turned = s.RowNegated[i];
         for (const ExactEntry& entry : exact.Row(i)) {
             if (entry.column > structural) continue;
-            mpz_class value = Scaled(exact, entry.value, scale);
+            mpz_class value = Scaled(exact, entry.value(), scale);
             At(i, entry.column) = turned ? mpz_class(-value) : value;
         }
         const mpz_class rhs = Scaled(exact, exact.Rhs(i), scale);
@@ -89,10 +89,10 @@ void ExactTableau::SetUp(const ExactProblem& exact, const ProblemStore& s) {
     for (int l = 2; l <= levels_; ++l) {
         int scale = 0;
         for (const ExactEntry& entry : exact.Objective(l - 1))
-            scale = std::max(scale, DecimalsOf(entry.value));
+            scale = std::max(scale, DecimalsOf(entry.value()));
         levelScale_[static_cast<std::size_t>(l)] = PowerOfTen(scale);
         for (const ExactEntry& entry : exact.Objective(l - 1)) {
-            mpz_class value = Scaled(exact, entry.value, scale);
+            mpz_class value = Scaled(exact, entry.value(), scale);
             cost(l, entry.column) = s.Minimize ? value : mpz_class(-value);
         }
     }

@@ -250,7 +250,7 @@ bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& 
         const auto r = static_cast<int16_t>(i);
         for (const ExactEntry& entry : exact.Row(i)) {
             if (entry.column > structural) return false;
-            if (!Deviation(exact, entry.value, sign * row[entry.column], deviation)) return false;
+            if (!Deviation(exact, entry.value(), sign * row[entry.column], deviation)) return false;
             deltaA = std::max(deltaA, deviation);
             // A number typed twice for one place is no matrix.
             if (lastRow[static_cast<std::size_t>(entry.column)] == r) return false;
@@ -273,7 +273,7 @@ bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& 
         for (const ExactEntry& entry : exact.Objective(l - 1)) {
             if (entry.column > structural) return false;
             ++typed;
-            if (!Deviation(exact, entry.value, sign * s.ObjectiveRows[l][entry.column],
+            if (!Deviation(exact, entry.value(), sign * s.ObjectiveRows[l][entry.column],
                            deviation)) {
                 return false;
             }

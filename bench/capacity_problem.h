@@ -21,7 +21,7 @@ inline LpSpec CapacityProblem(long long seed, int rows, int columns, bool mixed 
     lp.minimize = false;
     ObjectiveSpec profit{"PROFIT", {}};
     for (int j = 1; j <= columns; ++j) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "X%03d", j);
         lp.variables.push_back(name);
         profit.coefficients.push_back(next(10, 60));
@@ -30,7 +30,7 @@ inline LpSpec CapacityProblem(long long seed, int rows, int columns, bool mixed 
     for (int j = 1; mixed && j <= columns; ++j)
         point.push_back(next(0, 3));
     for (int i = 1; i <= rows; ++i) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "CAP%02d", i);
         RowSpec row{name, {}, 'L', 0};
         Real used = 0;

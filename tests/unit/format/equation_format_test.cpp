@@ -164,7 +164,9 @@ TEST(ParseNumber, TakesTheNumberAsTypedAsReadTypedDecimalDoes) {
         ASSERT_EQ(typed.decimals, expected.decimals) << text;
         ASSERT_EQ(typed.digitCount, expected.digitCount) << text;
         ASSERT_EQ(typed.DigitText(), expected.DigitText()) << text;
-        if (expected.IsShort()) ASSERT_EQ(typed.digits, expected.digits) << text;
+        if (expected.IsShort()) {
+            ASSERT_EQ(typed.digits, expected.digits) << text;
+        }
     }
 }
 

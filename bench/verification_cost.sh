@@ -7,8 +7,9 @@
 # data kept, no ending verified), the two run in turns; and the engine's solve
 # in process without and with it (verification_bench --cost, warm caches).
 # Every figure is the median of RUNS runs. The verification's share is the
-# difference of the whole processes over the verified one; the target is 0.10
-# or less.
+# difference of the whole processes over the verified one, from the two
+# medians (the verdict) and from the median of the pairs' differences (less
+# swayed by a busy machine); the target is 0.10 or less.
 #
 #   bench/verification_cost.sh            (RUNS=201)
 set -euo pipefail
@@ -67,16 +68,30 @@ wall_us() {
     echo $((${end/./} - ${start/./}))
 }
 
+# In pairs, the order turned every other time so that neither program always
+# runs just after the other; each pair's difference is kept too, so that a
+# slow spell of the machine weighs on both sides of a difference alike.
 for ((i = 0; i < runs; i++)); do
-    wall_us "$pivoteer" >>verified.us
-    wall_us "$unverified" >>unverified.us
+    if ((i % 2 == 0)); then
+        v=$(wall_us "$pivoteer")
+        u=$(wall_us "$unverified")
+    else
+        u=$(wall_us "$unverified")
+        v=$(wall_us "$pivoteer")
+    fi
+    echo "$v" >>verified.us
+    echo "$u" >>unverified.us
+    echo $((v - u)) >>difference.us
 done
 with=$(median <verified.us)
 without=$(median <unverified.us)
+difference=$(median <difference.us)
 read -r solve_without solve_with rebuilds < <("$bench" --cost "$runs")
 share=$(awk -v a="$with" -v b="$without" 'BEGIN { printf "%.3f", (a - b) / a }')
+paired=$(awk -v d="$difference" -v a="$with" 'BEGIN { printf "%.3f", d / a }')
 echo "Seeded dense capacity problem: 80 constraints, 120 variables, seed $seed"
 echo "pivoteer, whole process: $with us verified, $without us without (medians of $runs)"
+echo "median difference of the pairs: $difference us"
 echo "solve in process: $solve_with us verified, $solve_without us without ($rebuilds rebuilds)"
-echo "verification / whole process = $share (target <= $target)"
+echo "verification / whole process = $share by the medians, $paired by the pairs (target <= $target)"
 bench_verdict "$share" "$target"

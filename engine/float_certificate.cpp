@@ -189,8 +189,7 @@ using SparseColumn = std::span<const SparseEntry>;
 
 // The set-up data, the store's initial rows, and how far its Reals may lie
 // from the typed numbers (relatively): the matrix and right-hand sides, and
-// the costs. The basis's columns and the columns set-up added are also held
-// sparse.
+// the costs. The columns set-up added are also held sparse.
 struct SetUpData {
     std::vector<SparseEntry> entries;  // column by column
     std::vector<std::size_t> start;    // each column's first entry; then the end
@@ -283,23 +282,18 @@ bool ReadSetUpData(const ProblemStore& s, const ExactProblem& exact, SetUpData& 
             costs += s.ObjectiveRows[l][j] != 0;
         if (typed != costs) return false;
     }
-    // The sparse columns, each scanned down to its last entry.
-    std::vector<bool> sparse(static_cast<std::size_t>(n + 1), false);
-    for (int i = 1; i <= m; ++i)
-        sparse[static_cast<std::size_t>(s.Basis[i])] = true;
+    // The columns set-up added as sparse columns, each scanned down to its
+    // last entry; the others stay in the store's rows.
     std::size_t entries = 0;
-    for (int j = 1; j <= n; ++j) {
-        const auto u = static_cast<std::size_t>(j);
-        sparse[u] = sparse[u] || j > structural;
-        if (sparse[u]) entries += static_cast<std::size_t>(data.count[u]);
-    }
+    for (int j = structural + 1; j <= n; ++j)
+        entries += static_cast<std::size_t>(data.count[static_cast<std::size_t>(j)]);
     data.start.assign(static_cast<std::size_t>(n + 2), 0);
     data.entries.resize(entries);
     SparseEntry* const out = data.entries.data();
     std::size_t k = 0;
     for (int j = 1; j <= n; ++j) {
         const auto u = static_cast<std::size_t>(j);
-        const std::size_t end = sparse[u] ? k + static_cast<std::size_t>(data.count[u]) : k;
+        const std::size_t end = j > structural ? k + static_cast<std::size_t>(data.count[u]) : k;
         for (int t = 1; k < end; ++t) {
             const Real v = s.InitialTableau[t][j];
             out[k] = {static_cast<int16_t>(t), v};
@@ -325,10 +319,9 @@ struct Certificate {
     std::span<const Real> given;
     SetUpData data;
     int m = 0, n = 0;
-    std::vector<Real> inverse;        // R, column by column
-    std::vector<SparseColumn> basic;  // the basis's columns by position
-    std::vector<int> basisRow;        // the row of each basic column, 0 for the others
-    std::vector<int> unitOf;          // the initial basis position of each column, 0 for the others
+    std::vector<Real> inverse;  // R, column by column
+    std::vector<int> basisRow;  // the row of each basic column, 0 for the others
+    std::vector<int> unitOf;    // the initial basis position of each column, 0 for the others
     // A non-basic column that set-up added as a unit column in a row where
     // a basic column is one too (a surplus and its Extra column) is, in the
     // accurate tableau, that basic column's unit vector times twinFactor:
@@ -355,7 +348,23 @@ struct Certificate {
         return inverse.data() + static_cast<std::size_t>((t - 1) * m) - 1;
     }
     SparseColumn Column(int j) const { return data.Column(j); }
-    SparseColumn Basic(int position) const { return basic[static_cast<std::size_t>(position)]; }
+    // Calls f(t, v) for the entries of the basis's column at `position` that
+    // are not zero, row by row: from the sparse data for a column set-up
+    // added, from the store's initial rows (where the data's Reals are) for
+    // the others, which are not held twice.
+    template <class F>
+    void ForBasic(int position, F f) const {
+        const int column = s.Basis[position];
+        if (column > s.OriginalVariableCount) {
+            for (const auto& [t, v] : Column(column))
+                f(t, v);
+            return;
+        }
+        for (int t = 1; t <= m; ++t) {
+            const Real v = s.InitialTableau[t][column];
+            if (v != 0) f(t, v);
+        }
+    }
 
     // The data, the basis and the inverse's bound, then the first bounds on
     // the values and the criteria; false where the inverse proves too little.
@@ -363,9 +372,7 @@ struct Certificate {
         if (!ReadSetUpData(s, exact, data)) return false;
         basisRow.assign(static_cast<std::size_t>(n + 1), 0);
         unitOf.assign(static_cast<std::size_t>(n + 1), 0);
-        basic.assign(static_cast<std::size_t>(m + 1), {});
         for (int i = 1; i <= m; ++i) {
-            basic[static_cast<std::size_t>(i)] = Column(s.Basis[i]);
             basisRow[static_cast<std::size_t>(s.Basis[i])] = i;
             unitOf[static_cast<std::size_t>(s.InitialBasis[i])] = i;
         }
@@ -384,7 +391,9 @@ struct Certificate {
         // The basic position holding each row's added unit column, if any.
         std::vector<int> unitBasic(static_cast<std::size_t>(m + 1), 0);
         for (int j = 1; j <= m; ++j) {
-            if (single(s.Basis[j])) unitBasic[static_cast<std::size_t>(Basic(j)[0].first)] = j;
+            if (single(s.Basis[j])) {
+                unitBasic[static_cast<std::size_t>(Column(s.Basis[j])[0].first)] = j;
+            }
         }
         twinRow.assign(static_cast<std::size_t>(n + 1), 0);
         twinFactor.assign(static_cast<std::size_t>(n + 1), 0);
@@ -399,7 +408,7 @@ struct Certificate {
             const auto [t, v] = Column(k)[0];
             const int r = unitBasic[static_cast<std::size_t>(t)];
             if (r == 0) continue;
-            const Real w = Basic(r)[0].second;
+            const Real w = Column(s.Basis[r])[0].second;
             // Set-up's unit columns hold +-1: the quotient is exact.
             if (std::fabs(v) != std::fabs(w)) continue;
             twinRow[u] = r;
@@ -433,17 +442,16 @@ struct Certificate {
             rNorm1 = std::max(rNorm1, column);
         }
         for (int j = 1; j <= m; ++j) {
-            const SparseColumn b = Basic(j);
-            widest = std::max(widest, static_cast<int>(b.size()));
             Real bColumn = 0;
             int count = 0;
-            for (const auto& [t, v] : b) {
+            ForBasic(j, [&](int t, Real v) {
                 bColumn += std::fabs(v);
                 bRows[static_cast<std::size_t>(t)] += std::fabs(v);
                 rows[static_cast<std::size_t>(count)] = InverseColumn(t) + 1;
                 factors[static_cast<std::size_t>(count)] = v;
                 ++count;
-            }
+            });
+            widest = std::max(widest, count);
             Kernels().sumRows(rows.data(), factors.data(), count, product.data() + 1, m);
             bNorm1 = std::max(bNorm1, bColumn);
             Real eColumn = 0;
@@ -470,10 +478,10 @@ struct Certificate {
         std::vector<Real> bx(static_cast<std::size_t>(m + 1), 0), size(bx);
         for (int j = 1; j <= m; ++j) {
             const Real x = s.Rhs[j];
-            for (const auto& [t, v] : Basic(j)) {
+            ForBasic(j, [&](int t, Real v) {
                 bx[static_cast<std::size_t>(t)] += v * x;
                 size[static_cast<std::size_t>(t)] += std::fabs(v * x);
-            }
+            });
         }
         const Real spread = Gamma(m + 1) + data.deltaA * (1 + Gamma(m + 1));
         rho.assign(static_cast<std::size_t>(m + 1), 0);
@@ -552,10 +560,10 @@ struct Certificate {
             Real sigma = 0;
             for (int j = 1; j <= m; ++j) {
                 Real by = 0, size = 0;
-                for (const auto& [t, v] : Basic(j)) {
+                ForBasic(j, [&](int t, Real v) {
                     by += v * y[static_cast<std::size_t>(t)];
                     size += std::fabs(v * y[static_cast<std::size_t>(t)]);
-                }
+                });
                 const Real c = cB[static_cast<std::size_t>(j)];
                 const Real error = Gamma(m + 1) * (std::fabs(c) + size) + data.deltaA * size +
                                    deltaC * std::fabs(c);

@@ -30,11 +30,13 @@ char Upper(char c) {
 }
 
 // Names are unique within a kind, so looking first where the last line's name
-// pointed finds the same entry as a search from the top, only sooner: entries
-// of one column stand together and its rows mostly come in ROWS order.
+// pointed, and just after it, finds the same entry as a search from the top,
+// only sooner: entries of one column stand together and its rows mostly come
+// in ROWS order.
 template <std::size_t N>
 int FindName(const std::array<ShortText, N>& names, int count, std::string_view name, int& hint) {
     if (hint >= 0 && hint < count && names[hint] == name) return hint;
+    if (hint + 1 < count && names[hint + 1] == name) return ++hint;
     for (int i = 0; i < count; ++i) {
         if (names[i] == name) {
             hint = i;

@@ -21,6 +21,7 @@
 #include "engine/exact_view.h"
 #include "engine/problem_store.h"
 #include "engine/ranges.h"
+#include "engine/reported_figures.h"
 #include "engine/simplex.h"
 #include "engine/tableau_kernels.h"
 
@@ -646,49 +647,46 @@ struct Certificate {
         return true;
     }
 
+    // The objective value of level l, v = c_B x, within the interval returned.
+    Interval LevelRange(int l) const {
+        const Real deltaC = l == 1 ? 0 : data.deltaC;
+        Real v = 0, size = 0, weight = 0;
+        for (int j = 1; j <= m; ++j) {
+            const Real c = s.ObjectiveRows[l][s.Basis[j]];
+            v += c * s.Rhs[j];
+            size += std::fabs(c * s.Rhs[j]);
+            weight += std::fabs(c);
+        }
+        const Real error =
+            std::min(weight * betaX * (1 + deltaC), objectiveSpread[static_cast<std::size_t>(l)]);
+        return Around(v, (error + Gamma(m) * size + deltaC * size) * Margin);
+    }
+
     bool ReportedFiguresAgree(const FeasibilityTest& feasibility, ShownRanges& ranges) const {
-        for (int i = 1; i <= m; ++i) {
-            if (IsArtificialColumn(s, s.Basis[i])) continue;
-            if (!PrintsAs(s.Rhs[i], Around(s.Rhs[i], betaX), ValueDecimals)) return false;
-        }
-        for (int l = 1; l <= s.LevelCount; ++l) {
-            const Real deltaC = l == 1 ? 0 : data.deltaC;
-            Real v = 0, size = 0, weight = 0;
-            for (int j = 1; j <= m; ++j) {
-                const Real c = s.ObjectiveRows[l][s.Basis[j]];
-                v += c * s.Rhs[j];
-                size += std::fabs(c * s.Rhs[j]);
-                weight += std::fabs(c);
-            }
-            const Real error = std::min(weight * betaX * (1 + deltaC),
-                                        objectiveSpread[static_cast<std::size_t>(l)]);
-            const Real spread = (error + Gamma(m) * size + deltaC * size) * Margin;
-            Interval accurate = Around(v, spread);
-            Real shown = s.ObjectiveValues[l];
-            if (!s.Minimize && l >= 2) {
-                accurate = Negated(accurate);
-                shown = -shown;
-            }
-            if (!PrintsAs(shown, accurate, ValueDecimals) || !OptimumClose(shown, accurate.lo) ||
-                !OptimumClose(shown, accurate.hi)) {
-                return false;
-            }
-        }
-        if (s.LevelCount != 2) return true;
-        const auto priceAgrees = [this](int column, bool turned) {
-            const Real shown = s.CriterionRows[2][column];
-            if (shown == 0) return true;  // not listed, and the sign said so exactly
-            Interval accurate = CriterionRange(2, column);
-            if (!turned) accurate = Negated(accurate);
-            return PrintsAs(turned ? shown : -shown, accurate, ValueDecimals);
-        };
-        for (int i = 1; i <= m; ++i) {
-            if (!priceAgrees(s.InitialBasis[i], s.RowNegated[i])) return false;
-        }
-        for (int j = 1; j <= s.OriginalVariableCount; ++j) {
-            if (!priceAgrees(j, false)) return false;
-        }
-        if (!feasibility.feasible || s.NegativeRhs) return true;
+        const bool agree =
+            ForEachReportedFigure(s, [this](ReportedFigure figure, int k, Real sign) {
+                const auto inSign = [sign](Interval value) {
+                    return sign < 0 ? Negated(value) : value;
+                };
+                switch (figure) {
+                    case ReportedFigure::Value:
+                        return PrintsAs(s.Rhs[k], Around(s.Rhs[k], betaX), ValueDecimals);
+                    case ReportedFigure::Level: {
+                        const Real shown = sign * s.ObjectiveValues[k];
+                        const Interval accurate = inSign(LevelRange(k));
+                        return PrintsAs(shown, accurate, ValueDecimals) &&
+                               OptimumClose(shown, accurate.lo) && OptimumClose(shown, accurate.hi);
+                    }
+                    case ReportedFigure::Criterion:
+                        break;
+                }
+                // Not listed, and the sign check said so exactly.
+                if (s.CriterionRows[2][k] == 0) return true;
+                return PrintsAs(sign * s.CriterionRows[2][k], inSign(CriterionRange(2, k)),
+                                ValueDecimals);
+            });
+        if (!agree) return false;
+        if (s.LevelCount != 2 || !feasibility.feasible || s.NegativeRhs) return true;
         return RangesAgree(&ranges) == RangeCheck::Agrees;
     }
 

@@ -13,6 +13,7 @@
 #include "engine/float_certificate.h"
 #include "engine/problem_store.h"
 #include "engine/ranges.h"
+#include "engine/reported_figures.h"
 
 namespace pv {
 
@@ -165,33 +166,26 @@ bool RangesAgree(const ExactView& t, const ExactTableau& setUp, const ProblemSto
 bool ReportedNumbersAgree(const ExactView& t, const ExactTableau& setUp, const ProblemStore& s,
                           const ExactProblem& exact, const FeasibilityTest& feasibility,
                           Real zeroCriterion) {
-    for (int i = 1; i <= s.ConstraintCount; ++i) {
-        if (IsArtificialColumn(s, s.Basis[i])) continue;
-        if (!SameText(s.Rhs[i], NearestReal(t.Value(i, 0)), ValueDecimals)) return false;
-    }
-    for (int l = 1; l <= s.LevelCount; ++l) {
-        const Real sign = (!s.Minimize && l >= 2) ? -1 : 1;
-        const Real accurate = NearestReal(t.LevelValue(l, 0));
-        if (!SameText(sign * s.ObjectiveValues[l], sign * accurate, ValueDecimals) ||
-            !OptimumClose(s.ObjectiveValues[l], accurate)) {
-            return false;
+    const bool agree = ForEachReportedFigure(s, [&](ReportedFigure figure, int k, Real sign) {
+        switch (figure) {
+            case ReportedFigure::Value:
+                return SameText(s.Rhs[k], NearestReal(t.Value(k, 0)), ValueDecimals);
+            case ReportedFigure::Level: {
+                const Real accurate = NearestReal(t.LevelValue(k, 0));
+                return SameText(sign * s.ObjectiveValues[k], sign * accurate, ValueDecimals) &&
+                       OptimumClose(s.ObjectiveValues[k], accurate);
+            }
+            case ReportedFigure::Criterion:
+                break;
         }
-    }
-    if (s.LevelCount != 2) return true;
-    const auto criterionAgrees = [&](int column, Real sign) {
-        const Real shown = s.CriterionRows[2][column];
+        const Real shown = s.CriterionRows[2][k];
         const bool listed = shown != 0;
-        if (listed != (t.LevelSign(2, column) != 0)) return false;
+        if (listed != (t.LevelSign(2, k) != 0)) return false;
         return !listed ||
-               SameText(sign * shown, sign * NearestReal(t.LevelValue(2, column)), ValueDecimals);
-    };
-    for (int i = 1; i <= s.ConstraintCount; ++i) {
-        if (!criterionAgrees(s.InitialBasis[i], s.RowNegated[i] ? 1 : -1)) return false;
-    }
-    for (int j = 1; j <= s.OriginalVariableCount; ++j) {
-        if (!criterionAgrees(j, -1)) return false;
-    }
-    if (!feasibility.feasible || s.NegativeRhs) return true;
+               SameText(sign * shown, sign * NearestReal(t.LevelValue(2, k)), ValueDecimals);
+    });
+    if (!agree) return false;
+    if (s.LevelCount != 2 || !feasibility.feasible || s.NegativeRhs) return true;
     return RangesAgree(t, setUp, s, exact, zeroCriterion);
 }
 
@@ -283,28 +277,24 @@ EndingCheck Judge(const ExactView& t, const ExactTableau& setUp, const ProblemSt
 // one objective which shadow prices and reduced costs are listed, and their
 // texts.
 bool ShownFiguresDiffer(const TableauSnapshot& shown, const ProblemStore& proven) {
-    for (int i = 1; i <= proven.ConstraintCount; ++i) {
-        if (IsArtificialColumn(proven, proven.Basis[i])) continue;
-        if (!SameText(shown.rhs[i], proven.Rhs[i], ValueDecimals)) return true;
-    }
-    for (int l = 1; l <= proven.LevelCount; ++l) {
-        const Real figure = shown.objectiveValues[l];
-        const Real accurate = proven.ObjectiveValues[l];
-        if (!SameText(figure, accurate, ValueDecimals) || OptimumFar(figure, accurate)) return true;
-    }
-    if (proven.LevelCount != 2) return false;
-    const auto differs = [&](int column) {
-        const Real figure = shown.Criterion(2, column);
-        const Real accurate = proven.CriterionRows[2][column];
-        return (figure != 0) != (accurate != 0) || !SameText(figure, accurate, ValueDecimals);
-    };
-    for (int i = 1; i <= proven.ConstraintCount; ++i) {
-        if (differs(proven.InitialBasis[i])) return true;
-    }
-    for (int j = 1; j <= proven.OriginalVariableCount; ++j) {
-        if (differs(j)) return true;
-    }
-    return false;
+    return !ForEachReportedFigure(proven, [&](ReportedFigure figure, int k, Real sign) {
+        switch (figure) {
+            case ReportedFigure::Value:
+                return SameText(shown.rhs[k], proven.Rhs[k], ValueDecimals);
+            case ReportedFigure::Level: {
+                const Real value = shown.objectiveValues[k];
+                const Real accurate = proven.ObjectiveValues[k];
+                return SameText(sign * value, sign * accurate, ValueDecimals) &&
+                       !OptimumFar(value, accurate);
+            }
+            case ReportedFigure::Criterion:
+                break;
+        }
+        const Real value = shown.Criterion(2, k);
+        const Real accurate = proven.CriterionRows[2][k];
+        return (value != 0) == (accurate != 0) &&
+               SameText(sign * value, sign * accurate, ValueDecimals);
+    });
 }
 
 // Whether the accurate tableau in the store, its figures proved by the quick

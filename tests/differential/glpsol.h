@@ -63,4 +63,35 @@ inline GlpsolVerdict ReadGlpsolSolution(const std::string& path) {
     return verdict;
 }
 
+enum class Status { Optimal, Infeasible, Unbounded, Unknown };
+
+inline const char* StatusName(Status status) {
+    switch (status) {
+        case Status::Optimal:
+            return "optimal";
+        case Status::Infeasible:
+            return "infeasible";
+        case Status::Unbounded:
+            return "unbounded";
+        default:
+            return "unknown";
+    }
+}
+
+struct Outcome {
+    Status status = Status::Unknown;
+    double objective = 0;
+};
+
+// The status and objective a solution's verdict says; Unknown where its
+// letters name none of the three.
+inline Outcome OutcomeOf(const GlpsolVerdict& verdict) {
+    Outcome outcome;
+    outcome.objective = verdict.objective;
+    if (verdict.primal == 'f' && verdict.dual == 'f') outcome.status = Status::Optimal;
+    if (verdict.primal == 'n') outcome.status = Status::Infeasible;
+    if (verdict.primal == 'f' && verdict.dual == 'n') outcome.status = Status::Unbounded;
+    return outcome;
+}
+
 }  // namespace pv::testing

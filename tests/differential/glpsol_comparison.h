@@ -21,26 +21,6 @@
 
 namespace pv::testing {
 
-enum class Status { Optimal, Infeasible, Unbounded, Unknown };
-
-inline const char* StatusName(Status status) {
-    switch (status) {
-        case Status::Optimal:
-            return "optimal";
-        case Status::Infeasible:
-            return "infeasible";
-        case Status::Unbounded:
-            return "unbounded";
-        default:
-            return "unknown";
-    }
-}
-
-struct Outcome {
-    Status status = Status::Unknown;
-    Real objective = 0;
-};
-
 inline constexpr Real Tolerance = 1E-9;
 inline constexpr std::array<Real, 3> Criteria = {5E-6, 5E-11, 0};
 
@@ -60,13 +40,7 @@ inline Outcome GlpsolOutcome(const LpSpec& lp, const ScratchFolder& scratch, boo
     std::vector<std::string> arguments = {"--lp", lpPath, "--nopresol", "-w", solutionPath};
     if (exact) arguments.push_back("--exact");
     Outcome outcome;
-    if (RunGlpsol(arguments) == 0) {
-        const GlpsolVerdict verdict = ReadGlpsolSolution(solutionPath);
-        outcome.objective = verdict.objective;
-        if (verdict.primal == 'f' && verdict.dual == 'f') outcome.status = Status::Optimal;
-        if (verdict.primal == 'n') outcome.status = Status::Infeasible;
-        if (verdict.primal == 'f' && verdict.dual == 'n') outcome.status = Status::Unbounded;
-    }
+    if (RunGlpsol(arguments) == 0) outcome = OutcomeOf(ReadGlpsolSolution(solutionPath));
     std::remove(lpPath.c_str());
     std::remove(solutionPath.c_str());
     return outcome;

@@ -20,13 +20,6 @@
 
 namespace pv::testing {
 
-enum class Status { Optimal, Infeasible, Unbounded, Unknown };
-
-struct Outcome {
-    Status status = Status::Unknown;
-    Real objective = 0;
-};
-
 enum class MpsLayout { Free, Fixed };
 
 // glpsol on an MPS text, minimizing or maximizing, with `extra` arguments.
@@ -43,11 +36,7 @@ inline Outcome GlpsolOnMps(const std::string& mpsPath, bool minimize, const std:
                                           solution};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     if (RunGlpsol(arguments) != 0) return outcome;
-    const GlpsolVerdict verdict = ReadGlpsolSolution(solution);
-    outcome.objective = verdict.objective;
-    if (verdict.primal == 'f' && verdict.dual == 'f') outcome.status = Status::Optimal;
-    if (verdict.primal == 'n') outcome.status = Status::Infeasible;
-    if (verdict.primal == 'f' && verdict.dual == 'n') outcome.status = Status::Unbounded;
+    outcome = OutcomeOf(ReadGlpsolSolution(solution));
     std::remove(solution.c_str());
     return outcome;
 }
